@@ -1,0 +1,7 @@
+#include "core/uPlugin.h"
+
+namespace torvix {
+
+APluginProgram::APluginProgram() { copyText(name, "Init", sizeof name); }
+
+}  // namespace torvix
