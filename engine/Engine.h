@@ -61,6 +61,16 @@ class Engine {
   int32_t stageInDelay[kMaxStages]{};
   int32_t stageOutDelay[kMaxStages]{};
   float engineRate = 0.0f;
+
+ private:
+  template <bool kAccumulate>
+  void run(const float* const* inputs, float* const* outputs, int32_t frames);
+  // The 32-frame control update for stages 0..last.
+  void updateModulation(int32_t last);
+  // One frame through stages 0..last; sets frameOutL and frameOutR.
+  void runStages(int32_t last, float a, float b);
+  float limitStage(int32_t stage, float a, float b, float threshold);
+  float followLevel(int32_t stage, float x);
 };
 
 }  // namespace torvix

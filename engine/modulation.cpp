@@ -1,0 +1,76 @@
+// The 32-frame control update: six sweeps, interpolated over the stages, set
+// each stage's coefficient and tap lengths.
+#include "engine/Engine.h"
+
+#include <cmath>
+
+#include "engine/numeric.h"
+
+namespace torvix {
+
+namespace {
+
+// 0 at the Initial end, 1 at the Final end; a pure function of the counter,
+// so every sweep starts at its Final end when the counter is 0.
+float sweepPosition(int32_t counter, float step) {
+  const double angle = static_cast<double>(counter) * static_cast<double>(step);
+  return static_cast<float>(0.5 + 0.5 * std::cos(angle));
+}
+
+float sweep(float position, float initial, float final) {
+  const double m = position;
+  return static_cast<float>((1.0 - m) * static_cast<double>(initial) + static_cast<double>(final) * m);
+}
+
+// A delay parameter in frames: the square spreads short delays over most of
+// the travel, 1 frame at 0 and just over half a second at 1.
+float delayFrames(float p, float rate) {
+  const double pd = p;
+  return static_cast<float>(pd * pd * (static_cast<double>(rate) * 0.5) + 1.0);
+}
+
+// Stage `stage` of `last` + 1 between the first stage's and the last stage's value.
+float between(int32_t stage, int32_t last, float first, float lastValue) {
+  const double n = last;
+  const double i = stage;
+  return static_cast<float>(((n - i) * static_cast<double>(first) + i * static_cast<double>(lastValue)) / n);
+}
+
+// The first-order all-pass coefficient, with tan(pi F / rate) replaced by its argument.
+float allPassCoefficient(float phase, float rate) {
+  const double breakHz = static_cast<float>(static_cast<double>(pow2Biased(static_cast<float>(9.0 * static_cast<double>(phase)))) * 20.0);
+  const double t = 3.14159 * breakHz / static_cast<double>(rate);
+  return static_cast<float>((t - 1.0) / (t + 1.0));
+}
+
+}  // namespace
+
+void Engine::updateModulation(int32_t last) {
+  const auto relaxed = std::memory_order_relaxed;
+  const auto param = [this](int32_t slot) { return params[slot].load(std::memory_order_relaxed); };
+  const auto delayParam = [&](int32_t slot) { return delayFrames(param(slot), engineRate); };
+  const auto position = [&](int k) { return sweepPosition(sampleCounter, sweepStep[k].load(relaxed)); };
+
+  const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
+  const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
+  const float inMin = sweep(position(2), delayParam(ParamInitialInDelayMin), delayParam(ParamFinalInDelayMin));
+  const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
+  const float outMin = sweep(position(4), delayParam(ParamInitialOutDelayMin), delayParam(ParamFinalOutDelayMin));
+  const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
+
+  for (int32_t i = 0; i <= last; ++i) {
+    float phase = phaseMin;
+    float in = inMin;
+    float out = outMin;
+    if (last != 0) {
+      phase = between(i, last, phaseMin, phaseMax);
+      in = between(i, last, inMin, inMax);
+      out = between(i, last, outMin, outMax);
+    }
+    stageCoef[i] = allPassCoefficient(phase, engineRate);
+    stageInDelay[i] = roundIndex(in);
+    stageOutDelay[i] = roundIndex(out);
+  }
+}
+
+}  // namespace torvix
