@@ -18,8 +18,8 @@ constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "re
 
 }  // namespace
 
-APlugin::APlugin(vst2::audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams) {
+APlugin::APlugin(vst2::audioMasterCallback master)
+    : AudioEffectX(master, kNumPrograms, kNumParams) {
   for (int32_t i = kNumPrograms - 1; i >= 0; --i) programs[i] = std::make_unique<APluginProgram>();
   suspend();
   setEditor(new APluginEditor(this));

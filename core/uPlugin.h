@@ -23,7 +23,7 @@ class APluginProgram {
 
 class APlugin : public vst2::AudioEffectX {
  public:
-  explicit APlugin(vst2::audioMasterCallback audioMaster);
+  explicit APlugin(vst2::audioMasterCallback master);
   ~APlugin() override;
 
   // Any thread: host automation, program selection, the editor's sliders.

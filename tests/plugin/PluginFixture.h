@@ -1,0 +1,44 @@
+// Loads the built plug-in once per test program, through the project's own
+// host, exactly as a host would.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "host/Module.h"
+#include "host/Plugin.h"
+
+namespace torvix::test {
+
+inline std::string pluginPath() {
+  const char* path = std::getenv("TORVIX_PLUGIN");
+  return path ? path : "";
+}
+
+class PluginTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    module = host::Module::load(pluginPath(), error);
+    ASSERT_TRUE(module) << error;
+  }
+  static void TearDownTestSuite() { module.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(module);
+    plugin = host::Plugin::create(*module);
+    ASSERT_TRUE(plugin);
+  }
+
+  std::unique_ptr<host::Plugin> newInstance(host::HostSettings settings = {}) {
+    return host::Plugin::create(*module, settings);
+  }
+
+  static inline std::unique_ptr<host::Module> module;
+  std::unique_ptr<host::Plugin> plugin;
+};
+
+}  // namespace torvix::test

@@ -1,0 +1,194 @@
+// The parameter set and the program bank as a host sees them.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "tests/plugin/PluginFixture.h"
+
+namespace torvix::test {
+namespace {
+
+using namespace vst2;
+
+const char* const kHostNames[22] = {
+    "Wet", "Dry", "Limit", "Bands", "Initial Phase Min", "Final Phase Min", "Inital Phase Max",
+    "Final Phase Max", "Initial Phase Speed", "Final Phase Speed", "Initial In Delay Min",
+    "Final In Delay Min", "Initial In Delay Max", "Final In Delay Max", "Initial In Delay Speed",
+    "Final In Delay Speed", "Initial Out Delay Min", "Final Out Delay Min",
+    "Initial Out Delay Max", "Final Out Delay Max", "Initial Out Delay Speed",
+    "Final Out Delay Speed"};
+
+const char* const kProgramNames[8] = {"Delayed", "MadPhas", "ReScrape", "Chimey",
+                                      "Rezy",    "Bend",    "SpeedUp",  "Chaotic"};
+
+// Written out again from the product's documentation, so that a slip in the
+// plug-in's own table shows up here.
+const float kPresetValues[8][22] = {
+    {0.975f, 1, 0.4f, 0.4875f, 0.925f, 0.925f, 0.925f, 0.875f, 0, 0, 0.7625f, 0.725f, 1, 1, 0, 0,
+     0.8f, 0.6875f, 0.625f, 0.75f, 0, 0},
+    {1, 1, 0.1875f, 0.4125f, 1, 0.125f, 0.125f, 1, 0.075f, 0.3125f, 0.0125f, 0, 0.175f, 0,
+     0.1125f, 0.35f, 0.1375f, 0, 0, 0, 0.1f, 0.2125f},
+    {0.975f, 1, 0.625f, 0.1625f, 0.75f, 0.675f, 0.7625f, 0.6375f, 0, 0, 0.775f, 0.7875f, 0.7875f,
+     0.8f, 0.0625f, 0.1f, 0.7875f, 0.8f, 0.775f, 0.75f, 0.05f, 0.0375f},
+    {0.975f, 1, 0.6375f, 0.4875f, 0.925f, 0.925f, 0.925f, 0.875f, 0.4625f, 0.3375f, 0.45f,
+     0.4625f, 0.2f, 0.2f, 0, 0, 0.5625f, 0.5625f, 0.2375f, 0.225f, 0, 0},
+    {0.975f, 1, 0.4875f, 0.1375f, 0.925f, 0.925f, 0.1625f, 0.2375f, 0.1375f, 0.1375f, 0.1125f,
+     0.0875f, 0.2125f, 0.125f, 0.0625f, 0.0875f, 0.1f, 0.1f, 0.2f, 0.1625f, 0.025f, 0.0125f},
+    {0.975f, 1, 0.4875f, 0.1375f, 0.925f, 0.925f, 0.1625f, 0.2375f, 0.1375f, 0.1375f, 0.1125f,
+     0.0875f, 0.2125f, 0.125f, 0.625f, 0.6f, 0.1f, 0.1f, 0.4125f, 0.1625f, 0.325f, 0},
+    {1, 0, 0.7875f, 0.3625f, 0.825f, 0.7875f, 0.7625f, 0.8375f, 0, 0, 0.1875f, 0.225f, 0.2f,
+     0.2125f, 0, 0, 0.6375f, 0.175f, 0.7375f, 0.25f, 0.0875f, 0.0875f},
+    {1, 0, 0.35f, 0.5125f, 1, 0.125f, 0.125f, 1, 0.075f, 0.0375f, 0.0125f, 0.55f, 0.175f, 0.8625f,
+     0.1125f, 0.35f, 0.1375f, 0.425f, 0, 0.4375f, 0.1f, 0.2125f},
+};
+
+TEST_F(PluginTest, ParameterNamesAreCopiedWhole) {
+  for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;
+  for (int32 i : {22, 23, 24, 25, -1, 500, 100000}) {
+    char text[64];
+    std::memset(text, '#', sizeof text);
+    plugin->dispatch(effGetParamName, i, 0, text);
+    for (char c : text) ASSERT_EQ(c, '#') << "index " << i << " has no name and writes nothing";
+  }
+}
+
+TEST_F(PluginTest, ParameterNamesFitThirtyTwoBytes) {
+  for (int32 i = 0; i < 22; ++i) {
+    char text[64];
+    std::memset(text, '#', sizeof text);
+    plugin->dispatch(effGetParamName, i, 0, text);
+    const size_t length = strnlen(text, sizeof text);
+    EXPECT_LT(length, 32u);
+    for (size_t k = length + 1; k < sizeof text; ++k) ASSERT_EQ(text[k], '#') << i;
+  }
+}
+
+TEST_F(PluginTest, LabelIsEmptyAndDisplayWritesNothing) {
+  char label[16];
+  std::memset(label, '#', sizeof label);
+  plugin->dispatch(effGetParamLabel, 3, 0, label);
+  EXPECT_EQ(label[0], '\0');
+  char display[16];
+  std::memset(display, '#', sizeof display);
+  plugin->dispatch(effGetParamDisplay, 3, 0, display);
+  for (char c : display) EXPECT_EQ(c, '#');
+}
+
+TEST_F(PluginTest, NewInstanceStartsOnChaotic) {
+  EXPECT_EQ(plugin->getProgram(), 7);
+  EXPECT_EQ(plugin->getProgramName(), "Chaotic");
+  EXPECT_EQ(plugin->getParameter(0), 1.0f);
+  EXPECT_EQ(plugin->getParameter(1), 0.0f);
+}
+
+TEST_F(PluginTest, EveryPresetHoldsItsValuesAndName) {
+  for (int32 p = 0; p < 8; ++p) {
+    bool ok = false;
+    EXPECT_EQ(plugin->getProgramNameIndexed(p, &ok), kProgramNames[p]);
+    EXPECT_TRUE(ok);
+    plugin->setProgram(p);
+    EXPECT_EQ(plugin->getProgram(), p);
+    EXPECT_EQ(plugin->getProgramName(), kProgramNames[p]);
+    for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameter(i), kPresetValues[p][i]) << p << "/" << i;
+    for (int32 i = 22; i < 25; ++i) EXPECT_EQ(plugin->getParameter(i), 0.0f);
+  }
+}
+
+TEST_F(PluginTest, ValuesAreClampedIntoTheUnitRange) {
+  struct Case {
+    float in;
+    float stored;
+  };
+  const Case cases[] = {{1.5f, 1.0f},
+                        {-0.2f, 0.0f},
+                        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                        {std::numeric_limits<float>::infinity(), 1.0f},
+                        {-std::numeric_limits<float>::infinity(), 0.0f},
+                        {0.3f, 0.3f},
+                        {1.0f, 1.0f},
+                        {0.0f, 0.0f}};
+  for (const Case& c : cases) {
+    plugin->setParameter(0, c.in);
+    EXPECT_EQ(plugin->getParameter(0), c.stored) << c.in;
+    // The program holds the same clamped value.
+    plugin->setProgram(2);
+    plugin->setProgram(7);
+    EXPECT_EQ(plugin->getParameter(0), c.stored) << c.in;
+  }
+}
+
+TEST_F(PluginTest, IndicesOutsideTheStoreAreIgnored) {
+  for (int32 index : {-1, 501, 100000, std::numeric_limits<int32>::min(), std::numeric_limits<int32>::max()}) {
+    plugin->setParameter(index, 0.5f);
+    EXPECT_EQ(plugin->getParameter(index), 0.0f);
+  }
+  for (int32 p = 0; p < 8; ++p) {
+    plugin->setProgram(p);
+    for (int32 i = 0; i < 22; ++i) ASSERT_EQ(plugin->getParameter(i), kPresetValues[p][i]);
+  }
+  plugin->setParameter(24, 0.75f);
+  EXPECT_EQ(plugin->getParameter(24), 0.75f);
+  plugin->setParameter(25, 0.75f);
+  EXPECT_EQ(plugin->getParameter(25), 0.0f) << "slot 25 is no host parameter";
+}
+
+TEST_F(PluginTest, EditsStayWithTheProgramThatWasCurrent) {
+  plugin->setProgram(2);
+  plugin->setParameter(3, 0.9f);
+  plugin->setProgram(5);
+  EXPECT_EQ(plugin->getParameter(3), kPresetValues[5][3]);
+  plugin->setProgram(2);
+  EXPECT_EQ(plugin->getParameter(3), 0.9f);
+}
+
+TEST_F(PluginTest, ProgramNumbersOutsideTheBankChangeNothing) {
+  plugin->setProgram(3);
+  // The last one would read as program 0 if cut to 32 bits on a 64-bit host.
+  const intptr outside[] = {-1, 8, 9, 1000, std::numeric_limits<intptr>::min()};
+  for (intptr program : outside) {
+    plugin->dispatch(effSetProgram, 0, program);
+    EXPECT_EQ(plugin->getProgram(), 3);
+    EXPECT_EQ(plugin->getParameter(2), kPresetValues[3][2]);
+  }
+  for (int32 index : {8, -1}) {
+    char text[32];
+    std::memset(text, '#', sizeof text);
+    EXPECT_EQ(plugin->dispatch(effGetProgramNameIndexed, index, 0, text), 0);
+    for (char c : text) ASSERT_EQ(c, '#');
+  }
+}
+
+TEST_F(PluginTest, RenamingTheCurrentProgram) {
+  plugin->setProgram(4);
+  plugin->setProgramName("Wobble");
+  EXPECT_EQ(plugin->getProgramNameIndexed(4), "Wobble");
+  plugin->setProgram(0);
+  EXPECT_EQ(plugin->getProgramName(), "Delayed");
+  plugin->setProgram(4);
+  EXPECT_EQ(plugin->getProgramName(), "Wobble");
+  plugin->setProgramName("");
+  EXPECT_EQ(plugin->getProgramName(), "");
+}
+
+TEST_F(PluginTest, ProgramNamesAreBoundedBothWays) {
+  // A long, unterminated-looking text: only 63 characters are read.
+  std::string longName(200, 'n');
+  for (size_t i = 0; i < longName.size(); ++i) longName[i] = static_cast<char>('a' + i % 26);
+  plugin->setProgramName(longName);
+  // The host's buffer gets the standard's 24 bytes, terminated.
+  for (int32 opcode : {static_cast<int32>(effGetProgramName), static_cast<int32>(effGetProgramNameIndexed)}) {
+    char text[64];
+    std::memset(text, '#', sizeof text);
+    plugin->dispatch(opcode, 7, 0, text);
+    EXPECT_EQ(std::string(text), longName.substr(0, 23));
+    for (size_t k = 24; k < sizeof text; ++k) ASSERT_EQ(text[k], '#') << "wrote past 24 bytes";
+  }
+  // An unterminated text of exactly 63 readable bytes.
+  char exact[63];
+  std::memset(exact, 'z', sizeof exact);
+  plugin->dispatch(effSetProgramName, 0, 0, exact);
+  EXPECT_EQ(plugin->getProgramName(), std::string(23, 'z'));
+}
+
+}  // namespace
+}  // namespace torvix::test
