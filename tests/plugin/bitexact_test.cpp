@@ -3,6 +3,7 @@
 // host block size.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -27,8 +28,8 @@ Stereo testSignal(int32_t frames, uint32_t seed) {
   for (int32_t n = 0; n < frames; ++n) {
     const double t = n / 44100.0;
     const double envelope = (n / 11025) % 3 == 2 ? 0.05 : 1.0;
-    s.left[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * M_PI * 220 * t)) + noise(random);
-    s.right[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * M_PI * 331 * t)) + noise(random);
+    s.left[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 220 * t)) + noise(random);
+    s.right[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 331 * t)) + noise(random);
   }
   return s;
 }

@@ -3,12 +3,14 @@
 #include <cstring>
 #include <limits>
 
+#include "tests/oracle/presets.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {
 namespace {
 
 using namespace vst2;
+using oracle::kPrograms;
 
 const char* const kHostNames[22] = {
     "Wet", "Dry", "Limit", "Bands", "Initial Phase Min", "Final Phase Min", "Inital Phase Max",
@@ -17,30 +19,6 @@ const char* const kHostNames[22] = {
     "Final In Delay Speed", "Initial Out Delay Min", "Final Out Delay Min",
     "Initial Out Delay Max", "Final Out Delay Max", "Initial Out Delay Speed",
     "Final Out Delay Speed"};
-
-const char* const kProgramNames[8] = {"Delayed", "MadPhas", "ReScrape", "Chimey",
-                                      "Rezy",    "Bend",    "SpeedUp",  "Chaotic"};
-
-// Written out again from the product's documentation, so that a slip in the
-// plug-in's own table shows up here.
-const float kPresetValues[8][22] = {
-    {0.975f, 1, 0.4f, 0.4875f, 0.925f, 0.925f, 0.925f, 0.875f, 0, 0, 0.7625f, 0.725f, 1, 1, 0, 0,
-     0.8f, 0.6875f, 0.625f, 0.75f, 0, 0},
-    {1, 1, 0.1875f, 0.4125f, 1, 0.125f, 0.125f, 1, 0.075f, 0.3125f, 0.0125f, 0, 0.175f, 0,
-     0.1125f, 0.35f, 0.1375f, 0, 0, 0, 0.1f, 0.2125f},
-    {0.975f, 1, 0.625f, 0.1625f, 0.75f, 0.675f, 0.7625f, 0.6375f, 0, 0, 0.775f, 0.7875f, 0.7875f,
-     0.8f, 0.0625f, 0.1f, 0.7875f, 0.8f, 0.775f, 0.75f, 0.05f, 0.0375f},
-    {0.975f, 1, 0.6375f, 0.4875f, 0.925f, 0.925f, 0.925f, 0.875f, 0.4625f, 0.3375f, 0.45f,
-     0.4625f, 0.2f, 0.2f, 0, 0, 0.5625f, 0.5625f, 0.2375f, 0.225f, 0, 0},
-    {0.975f, 1, 0.4875f, 0.1375f, 0.925f, 0.925f, 0.1625f, 0.2375f, 0.1375f, 0.1375f, 0.1125f,
-     0.0875f, 0.2125f, 0.125f, 0.0625f, 0.0875f, 0.1f, 0.1f, 0.2f, 0.1625f, 0.025f, 0.0125f},
-    {0.975f, 1, 0.4875f, 0.1375f, 0.925f, 0.925f, 0.1625f, 0.2375f, 0.1375f, 0.1375f, 0.1125f,
-     0.0875f, 0.2125f, 0.125f, 0.625f, 0.6f, 0.1f, 0.1f, 0.4125f, 0.1625f, 0.325f, 0},
-    {1, 0, 0.7875f, 0.3625f, 0.825f, 0.7875f, 0.7625f, 0.8375f, 0, 0, 0.1875f, 0.225f, 0.2f,
-     0.2125f, 0, 0, 0.6375f, 0.175f, 0.7375f, 0.25f, 0.0875f, 0.0875f},
-    {1, 0, 0.35f, 0.5125f, 1, 0.125f, 0.125f, 1, 0.075f, 0.0375f, 0.0125f, 0.55f, 0.175f, 0.8625f,
-     0.1125f, 0.35f, 0.1375f, 0.425f, 0, 0.4375f, 0.1f, 0.2125f},
-};
 
 TEST_F(PluginTest, ParameterNamesAreCopiedWhole) {
   for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;
@@ -84,12 +62,12 @@ TEST_F(PluginTest, NewInstanceStartsOnChaotic) {
 TEST_F(PluginTest, EveryPresetHoldsItsValuesAndName) {
   for (int32 p = 0; p < 8; ++p) {
     bool ok = false;
-    EXPECT_EQ(plugin->getProgramNameIndexed(p, &ok), kProgramNames[p]);
+    EXPECT_EQ(plugin->getProgramNameIndexed(p, &ok), kPrograms[p].name);
     EXPECT_TRUE(ok);
     plugin->setProgram(p);
     EXPECT_EQ(plugin->getProgram(), p);
-    EXPECT_EQ(plugin->getProgramName(), kProgramNames[p]);
-    for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameter(i), kPresetValues[p][i]) << p << "/" << i;
+    EXPECT_EQ(plugin->getProgramName(), kPrograms[p].name);
+    for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameter(i), kPrograms[p].values[i]) << p << "/" << i;
     for (int32 i = 22; i < 25; ++i) EXPECT_EQ(plugin->getParameter(i), 0.0f);
   }
 }
@@ -124,7 +102,7 @@ TEST_F(PluginTest, IndicesOutsideTheStoreAreIgnored) {
   }
   for (int32 p = 0; p < 8; ++p) {
     plugin->setProgram(p);
-    for (int32 i = 0; i < 22; ++i) ASSERT_EQ(plugin->getParameter(i), kPresetValues[p][i]);
+    for (int32 i = 0; i < 22; ++i) ASSERT_EQ(plugin->getParameter(i), kPrograms[p].values[i]);
   }
   plugin->setParameter(24, 0.75f);
   EXPECT_EQ(plugin->getParameter(24), 0.75f);
@@ -136,7 +114,7 @@ TEST_F(PluginTest, EditsStayWithTheProgramThatWasCurrent) {
   plugin->setProgram(2);
   plugin->setParameter(3, 0.9f);
   plugin->setProgram(5);
-  EXPECT_EQ(plugin->getParameter(3), kPresetValues[5][3]);
+  EXPECT_EQ(plugin->getParameter(3), kPrograms[5].values[3]);
   plugin->setProgram(2);
   EXPECT_EQ(plugin->getParameter(3), 0.9f);
 }
@@ -148,7 +126,7 @@ TEST_F(PluginTest, ProgramNumbersOutsideTheBankChangeNothing) {
   for (intptr program : outside) {
     plugin->dispatch(effSetProgram, 0, program);
     EXPECT_EQ(plugin->getProgram(), 3);
-    EXPECT_EQ(plugin->getParameter(2), kPresetValues[3][2]);
+    EXPECT_EQ(plugin->getParameter(2), kPrograms[3].values[2]);
   }
   for (int32 index : {8, -1}) {
     char text[32];
