@@ -1,0 +1,89 @@
+#include "tests/engine/twin.h"
+
+#include <cstring>
+#include <sstream>
+
+#include "engine/numeric.h"
+#include "tests/oracle/presets.h"
+
+namespace torvix::test {
+
+void setParameter(Engine& engine, int32_t slot, float value) {
+  engine.params[slot].store(clampParameter(value));
+  engine.recompute();
+}
+
+void applyProgram(Engine& engine, int program) {
+  for (int32_t slot = 0; slot < kAppliedSlots; ++slot) {
+    setParameter(engine, slot, slot < kNamedParams ? oracle::kPrograms[program].values[slot] : 0.0f);
+  }
+}
+
+namespace {
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+class Comparison {
+ public:
+  template <class T>
+  void field(const char* name, const T& expected, const T& actual) {
+    if (!sameBits(expected, actual)) {
+      result_ << name << ": expected " << expected << ", got " << actual << "\n";
+      ok_ = false;
+    }
+  }
+  template <class T, class U>
+  void array(const char* name, const T* expected, const U* actual, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+      const T a = actual[i];
+      if (!sameBits(expected[i], a)) {
+        result_ << name << "[" << i << "]: expected " << expected[i] << ", got " << a << "\n";
+        ok_ = false;
+        return;
+      }
+    }
+  }
+  ::testing::AssertionResult result() {
+    return ok_ ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << result_.str();
+  }
+
+ private:
+  bool ok_ = true;
+  std::ostringstream result_;
+};
+
+}  // namespace
+
+::testing::AssertionResult sameState(const oracle::State& e, const Engine& a) {
+  Comparison c;
+  c.field("lastStage", e.lastStage, a.lastStage.load());
+  for (int32_t line = 0; line < kLineCount; ++line) {
+    c.array("stageIn", e.stageIn[line], a.stageIn[line], kLineLength);
+    c.array("stageOut", e.stageOut[line], a.stageOut[line], kLineLength);
+  }
+  c.field("frameOutL", e.frameOutL, a.frameOutL);
+  c.field("frameOutR", e.frameOutR, a.frameOutR);
+  c.array("sweepStep", e.sweepStep, a.sweepStep, 6);
+  c.array("levelEnv", e.levelEnv, a.levelEnv, kMaxStages);
+  c.array("levelSmooth", e.levelSmooth, a.levelSmooth, kMaxStages);
+  c.array("stageGain", e.stageGain, a.stageGain, kMaxStages);
+  c.field("limitThreshold", e.limitThreshold, a.limitThreshold.load());
+  c.field("limitFloor", e.limitFloor, a.limitFloor);
+  c.field("gainInWeight", e.gainInWeight, a.gainInWeight);
+  c.field("gainScale", e.gainScale, a.gainScale);
+  c.field("gainNow", e.gainNow, a.gainNow);
+  c.array("params", e.params, a.params, kSlotCount);
+  c.field("sampleCounter", e.sampleCounter, a.sampleCounter);
+  c.field("wetGain", e.wetGain, a.wetGain.load());
+  c.field("dryGain", e.dryGain, a.dryGain.load());
+  c.array("stageCoef", e.stageCoef, a.stageCoef, kMaxStages);
+  c.array("stageInDelay", e.stageInDelay, a.stageInDelay, kMaxStages);
+  c.array("stageOutDelay", e.stageOutDelay, a.stageOutDelay, kMaxStages);
+  c.field("engineRate", e.engineRate, a.engineRate);
+  return c.result();
+}
+
+}  // namespace torvix::test

@@ -1,0 +1,41 @@
+// The product's engine and the oracle side by side, driven with the same
+// parameter writes, and the field-by-field comparison of their states.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Engine.h"
+#include "tests/oracle/oracle.h"
+
+namespace torvix::test {
+
+// What the plug-in's setParameter and setProgram do to the engine.
+void setParameter(Engine& engine, int32_t slot, float value);
+void applyProgram(Engine& engine, int program);
+
+// Every field, bit for bit, the lines included.
+::testing::AssertionResult sameState(const oracle::State& expected, const Engine& actual);
+
+struct Twin {
+  std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+  oracle::Oracle oracle{44100.0f};
+
+  Twin() { engine->initialise(44100.0f); }
+  void set(int32_t slot, float value) {
+    setParameter(*engine, slot, value);
+    oracle.setParameter(slot, value);
+  }
+  void applyProgram(int program) {
+    test::applyProgram(*engine, program);
+    oracle.applyProgram(program);
+  }
+  // Both counters at `counter`: the test-only way to reach the wrap.
+  void setCounter(int32_t counter) {
+    engine->sampleCounter = counter;
+    oracle.state().sampleCounter = counter;
+  }
+};
+
+}  // namespace torvix::test
