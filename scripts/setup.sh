@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   wine wine32:i386 wine64
   xvfb xauth x11-apps imagemagick
-  libx11-dev libxtst-dev libfreetype-dev libfontconfig-dev fonts-liberation
+  libx11-dev libxcb1-dev libxtst-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
 )
