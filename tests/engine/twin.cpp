@@ -3,21 +3,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "engine/numeric.h"
-#include "tests/oracle/presets.h"
-
 namespace torvix::test {
-
-void setParameter(Engine& engine, int32_t slot, float value) {
-  engine.params[slot].store(clampParameter(value));
-  engine.recompute();
-}
-
-void applyProgram(Engine& engine, int program) {
-  for (int32_t slot = 0; slot < kAppliedSlots; ++slot) {
-    setParameter(engine, slot, slot < kNamedParams ? oracle::kPrograms[program].values[slot] : 0.0f);
-  }
-}
 
 namespace {
 

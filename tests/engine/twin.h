@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "tests/oracle/drive.h"
 #include "tests/oracle/oracle.h"
 
 namespace torvix::test {
 
-// What the plug-in's setParameter and setProgram do to the engine.
-void setParameter(Engine& engine, int32_t slot, float value);
-void applyProgram(Engine& engine, int program);
+using oracle::applyProgram;
+using oracle::setParameter;
 
 // Every field, bit for bit, the lines included.
 ::testing::AssertionResult sameState(const oracle::State& expected, const Engine& actual);
@@ -28,7 +28,7 @@ struct Twin {
     oracle.setParameter(slot, value);
   }
   void applyProgram(int program) {
-    test::applyProgram(*engine, program);
+    oracle::applyProgram(*engine, program);
     oracle.applyProgram(program);
   }
   // Both counters at `counter`: the test-only way to reach the wrap.
