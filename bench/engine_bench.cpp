@@ -1,0 +1,74 @@
+// Google Benchmark of the engine alone: the plain oracle and the product's
+// engine in the same run, then a table of both with real-time factors.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/workload.h"
+
+namespace torvix::bench {
+namespace {
+
+void runBlocks(benchmark::State& state, Kind kind) {
+  Workload workload(kind, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    workload.block();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kHostBlock);
+}
+
+void runParameterWrites(benchmark::State& state) {
+  ParameterWrite write;
+  for (auto _ : state) {
+    write.write();
+    benchmark::ClobberMemory();
+  }
+}
+
+// Prints the usual console output, then the side-by-side table.
+class Summary : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double ns = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                        benchmark::GetTimeUnitMultiplier(run.time_unit);
+      nanoseconds_[run.benchmark_name()] = ns;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::vector<Row> rows;
+    for (const int stages : kStageCounts) {
+      const std::string suffix = "/stages:" + std::to_string(stages);
+      rows.push_back({stages, nanoseconds_["oracle" + suffix] / kHostBlock,
+                      nanoseconds_["engine" + suffix] / kHostBlock});
+    }
+    printSummary(stdout, rows, nanoseconds_["setParameter"]);
+  }
+
+ private:
+  std::map<std::string, double> nanoseconds_;
+};
+
+}  // namespace
+}  // namespace torvix::bench
+
+int main(int argc, char** argv) {
+  using namespace torvix::bench;
+  for (const auto& [name, kind] : {std::pair{"oracle", Kind::Oracle}, std::pair{"engine", Kind::Engine}}) {
+    auto* b = benchmark::RegisterBenchmark(name, runBlocks, kind)->ArgName("stages");
+    for (const int stages : kStageCounts) b->Arg(stages);
+  }
+  benchmark::RegisterBenchmark("setParameter", runParameterWrites);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Summary summary;
+  benchmark::RunSpecifiedBenchmarks(&summary);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The benchmark's workload: one engine instance, the plain oracle or the
+// product's engine, fed white noise in host blocks, and the summary table
+// that sets the two side by side.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "tests/oracle/oracle.h"
+
+namespace torvix::bench {
+
+inline constexpr int32_t kHostBlock = 512;
+inline constexpr double kRealTimeRate = 44100.0;
+inline constexpr int kStageCounts[] = {1, 8, 16};
+
+enum class Kind { Oracle, Engine };
+
+class Workload {
+ public:
+  // Program "Chaotic", the one a new instance starts with, at `stages` stages.
+  Workload(Kind kind, int stages);
+  // One host block of white noise through the instance.
+  void block();
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<oracle::Oracle> oracle_;
+  // A few seconds of noise, so that no branch predictor learns the input.
+  std::vector<float> left_, right_;
+  size_t at_ = 0;
+  float outLeft_[kHostBlock] = {};
+  float outRight_[kHostBlock] = {};
+};
+
+// What one setParameter call costs the engine: clamp, store, recompute.
+class ParameterWrite {
+ public:
+  ParameterWrite();
+  void write();
+
+ private:
+  std::unique_ptr<Engine> engine_;
+  int32_t slot_ = 0;
+  float value_ = 0.0f;
+};
+
+struct Row {
+  int stages;
+  double oracleNsPerFrame;
+  double engineNsPerFrame;
+};
+
+void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs);
+
+}  // namespace torvix::bench
