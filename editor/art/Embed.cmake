@@ -1,0 +1,20 @@
+# Turns the bitmaps into one C++ source of byte arrays.
+#   cmake -DART_DIR=... -DNAMES=a,b,... -DOUTPUT=... -P Embed.cmake
+string(REPLACE "," ";" names "${NAMES}")
+set(text "// Generated at build time from the bitmaps in editor/art.\n")
+string(APPEND text "#include \"editor/art/Artwork.h\"\n\nnamespace torvix::art {\nnamespace {\n")
+set(files "")
+foreach(name IN LISTS names)
+  file(READ "${ART_DIR}/${name}.bmp" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  string(APPEND text "const unsigned char k_${name}[] = {\n${bytes}};\n")
+  string(APPEND files "const File ${name}{k_${name}, ${size}};\n")
+endforeach()
+string(APPEND text "}  // namespace\n\n${files}\n}  // namespace torvix::art\n")
+# Rewritten only when it changes, so that an unchanged picture rebuilds nothing.
+file(WRITE "${OUTPUT}.new" "${text}")
+file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.new")

@@ -1,0 +1,25 @@
+// A message-driven timer: whoever owns the window's event source calls tick
+// every interval milliseconds; the timer runs its handler while enabled.
+#pragma once
+
+#include <functional>
+
+namespace torvix::ui {
+
+class Timer {
+ public:
+  explicit Timer(int intervalMs) : interval_(intervalMs) {}
+
+  int interval() const { return interval_; }
+  void tick() {
+    if (Enabled && OnTimer) OnTimer(*this);
+  }
+
+  bool Enabled = true;
+  std::function<void(Timer& sender)> OnTimer;
+
+ private:
+  int interval_;
+};
+
+}  // namespace torvix::ui
