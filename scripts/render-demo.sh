@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The main job without a host: renders the built-in test signal through each
+# of the plug-in's programs into out/, one file per program named after it,
+# and draws a spectrogram of each, with one of the unprocessed input beside.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset linux >/dev/null
+cmake --build --preset linux --target torvix torvix-render
+render=build/linux/torvix-render
+
+mkdir -p out
+
+# The plug-in's left and right outputs are the same, so one channel shows
+# everything; the input is drawn as the mono sum the plug-in processes.
+spectrogram() {  # WAV TITLE
+  sox -V1 "$1" -n remix - spectrogram -x 1200 -y 513 -t "$2" -c "torvix-render" -o "${1%.wav}.png"
+}
+
+"$render" --write-default-input out/input.wav
+spectrogram out/input.wav "Built-in test signal, unprocessed"
+
+# Program numbers and names come from the plug-in itself.
+count=0
+while IFS=$'\t' read -r kind index name; do
+  [ "$kind" = program ] || continue
+  file=$(printf 'out/%02d-%s.wav' "$index" "${name//[^A-Za-z0-9._-]/_}")
+  "$render" --program "$index" -o "$file"
+  spectrogram "$file" "Torvix program $index \"$name\", built-in test signal"
+  echo "$file  ${file%.wav}.png"
+  count=$((count + 1))
+done < <("$render" --list)
+
+echo "Rendered the built-in signal (out/input.wav, out/input.png) through $count programs into $(pwd)/out"

@@ -1,0 +1,120 @@
+#include "tools/render/AudioFile.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/render/Errors.h"
+
+namespace torvix::render {
+namespace {
+
+std::string lowerExtension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string extension = path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+std::optional<int> outputFormatFor(const std::string& path) {
+  const std::string extension = lowerExtension(path);
+  if (extension == "wav") return SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  if (extension == "aif" || extension == "aiff") return SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
+  if (extension == "flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+  return std::nullopt;
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+  struct stat first {}, second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+InputFile::InputFile(const std::string& path) : path_(path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    throw RenderError("cannot open input " + quoted(path) + ": " + std::strerror(errno));
+  }
+  if (S_ISDIR(status.st_mode)) throw RenderError("input " + quoted(path) + " is a directory");
+  file_ = sf_open(path.c_str(), SFM_READ, &info_);
+  if (!file_) {
+    throw RenderError("cannot read input " + quoted(path) + ": " + sf_strerror(nullptr));
+  }
+  if (info_.channels > 2) {
+    sf_close(file_);
+    throw RenderError("input " + quoted(path) + " has " + std::to_string(info_.channels) +
+                      " channels; only mono and stereo files can be rendered");
+  }
+}
+
+InputFile::~InputFile() { sf_close(file_); }
+
+int64_t InputFile::read(float* left, float* right, int64_t count) {
+  const auto channels = static_cast<size_t>(info_.channels);
+  interleaved_.resize(static_cast<size_t>(count) * channels);
+  const sf_count_t got = sf_readf_float(file_, interleaved_.data(), count);
+  if (sf_error(file_) != SF_ERR_NO_ERROR) {
+    throw RenderError("cannot read input " + quoted(path_) + ": " + sf_strerror(file_));
+  }
+  // The last channel of a frame is its first when the file is mono.
+  for (size_t n = 0; n < static_cast<size_t>(got); ++n) {
+    left[n] = interleaved_[n * channels];
+    right[n] = interleaved_[n * channels + channels - 1];
+  }
+  return got;
+}
+
+OutputFile::OutputFile(const std::string& path, int sampleRate) : path_(path) {
+  const std::optional<int> format = outputFormatFor(path);
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = 2;
+  info.format = format.value_or(0);
+  if (!format || !sf_format_check(&info)) {
+    throw RenderError("cannot write " + quoted(path) + " at " + std::to_string(sampleRate) +
+                      " Hz in the format its extension names");
+  }
+  file_ = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!file_) throw RenderError("cannot write output " + quoted(path) + ": " + sf_strerror(nullptr));
+  // Integer formats clip at full scale instead of wrapping round.
+  sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+OutputFile::~OutputFile() {
+  if (!file_) return;
+  sf_close(file_);
+  std::remove(path_.c_str());
+}
+
+void OutputFile::write(const float* left, const float* right, int64_t count) {
+  interleaved_.resize(static_cast<size_t>(count) * 2);
+  for (size_t n = 0; n < static_cast<size_t>(count); ++n) {
+    interleaved_[2 * n] = left[n];
+    interleaved_[2 * n + 1] = right[n];
+  }
+  if (sf_writef_float(file_, interleaved_.data(), count) != count) {
+    throw RenderError("cannot write output " + quoted(path_) + ": " + sf_strerror(file_));
+  }
+}
+
+void OutputFile::finish() {
+  const int status = sf_close(file_);
+  file_ = nullptr;
+  if (status != 0) {
+    std::remove(path_.c_str());
+    throw RenderError("cannot finish output " + quoted(path_) + ": " + sf_error_number(status));
+  }
+}
+
+}  // namespace torvix::render

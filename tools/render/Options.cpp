@@ -1,0 +1,162 @@
+#include "tools/render/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "tools/render/AudioFile.h"
+
+namespace torvix::render {
+namespace {
+
+// Hosts give a block of at most a few thousand frames; the limit keeps the
+// buffers of a mistyped value from exhausting memory.
+constexpr long kMaxBlock = 65536;
+
+long parseWhole(const std::string& text, const std::string& what) {
+  errno = 0;
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno == ERANGE) {
+    throw UsageError(what + " needs a whole number, got '" + text + "'");
+  }
+  return number;
+}
+
+float parseValue(const std::string& text) {
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(number)) {
+    throw UsageError("parameter value '" + text + "' is not a number");
+  }
+  if (number < 0.0 || number > 1.0) {
+    throw UsageError("parameter value " + text + " is outside 0..1");
+  }
+  return static_cast<float>(number);
+}
+
+ParameterOverride parseOverride(const std::string& text) {
+  const size_t equals = text.find('=');
+  if (equals == std::string::npos) {
+    throw UsageError("--set needs INDEX=VALUE, got '" + text + "'");
+  }
+  return {parseWhole(text.substr(0, equals), "--set's INDEX"), parseValue(text.substr(equals + 1))};
+}
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  bool done() const { return next_ == arguments_.size(); }
+  const std::string& take() { return arguments_[next_++]; }
+  const std::string& valueOf(const std::string& option) {
+    if (done()) throw UsageError(option + " needs a value");
+    return take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  size_t next_ = 0;
+};
+
+void checkOutput(const Options& options) {
+  if (options.action == Options::Action::List || options.action == Options::Action::Help) return;
+  if (options.output.empty()) throw UsageError("no output file given (-o OUTPUT)");
+  if (!outputFormatFor(options.output)) {
+    throw UsageError("cannot tell the format of '" + options.output +
+                     "': give it the extension .wav, .flac, .aif or .aiff");
+  }
+  if (options.action == Options::Action::WriteDefaultInput && options.input) {
+    throw UsageError("--write-default-input takes no INPUT");
+  }
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::string>& arguments) {
+  Options options;
+  Reader reader(arguments);
+  bool optionsEnded = false;
+  std::vector<std::string> positional;
+  while (!reader.done()) {
+    const std::string& argument = reader.take();
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+      positional.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "-h" || argument == "--help") {
+      options.action = Options::Action::Help;
+    } else if (argument == "--list") {
+      options.action = Options::Action::List;
+    } else if (argument == "--write-default-input") {
+      options.action = Options::Action::WriteDefaultInput;
+      options.output = reader.valueOf(argument);
+    } else if (argument == "-o" || argument == "--output") {
+      options.output = reader.valueOf(argument);
+    } else if (argument == "--program") {
+      options.program = parseWhole(reader.valueOf(argument), argument);
+    } else if (argument == "--set") {
+      options.overrides.push_back(parseOverride(reader.valueOf(argument)));
+    } else if (argument == "--block") {
+      options.block = parseWhole(reader.valueOf(argument), argument);
+      if (options.block < 1 || options.block > kMaxBlock) {
+        throw UsageError("block size " + std::to_string(options.block) + " is outside 1.." +
+                         std::to_string(kMaxBlock));
+      }
+    } else if (argument == "--plugin") {
+      options.plugin = reader.valueOf(argument);
+    } else {
+      throw UsageError("unknown option '" + argument + "'");
+    }
+  }
+  if (options.action == Options::Action::Help) return options;
+  if (positional.size() > 1) throw UsageError("more than one INPUT: '" + positional[1] + "'");
+  if (!positional.empty()) options.input = positional.front();
+  checkOutput(options);
+  return options;
+}
+
+const char* usageText() {
+  return R"(Usage: torvix-render [OPTIONS] [INPUT] -o OUTPUT
+       torvix-render --list [--plugin PATH]
+       torvix-render --write-default-input OUTPUT
+
+Renders INPUT through the Torvix plug-in into OUTPUT. The plug-in is loaded
+and driven as a VST 2 host drives it: sample rate and block size told, turned
+on, the program and the parameter values applied, then the audio fed through
+its replacing routine in blocks.
+
+INPUT is a WAV, FLAC or AIFF file, mono or stereo (a mono file feeds both of
+the plug-in's inputs; files of more channels are refused). Without INPUT the
+built-in test signal is rendered: 6 seconds of stereo at 44100 Hz, a chord
+sequence with noise bursts, the same on every run.
+
+OUTPUT is stereo, as long as the input and at its sample rate. Its extension
+chooses the format: .wav and .aif/.aiff hold 32-bit float samples, exactly
+what the plug-in produced; .flac holds 24-bit PCM, clipped at full scale.
+OUTPUT is never the input file: that is refused.
+
+Options:
+  -o, --output OUTPUT   the file to write
+  --program N           apply program N (0..7) first; default: keep the
+                        program a new instance starts with
+  --set INDEX=VALUE     set parameter INDEX (0..24) to VALUE (0..1) after the
+                        program; may be given many times, applied in order
+  --block FRAMES        frames per block, 1..65536 (default 512)
+  --plugin PATH         the plug-in to load (default: torvix.so beside
+                        this program)
+  --list                print the plug-in's programs and parameters, one per
+                        line as KIND<TAB>INDEX<TAB>NAME, and exit
+  --write-default-input OUTPUT
+                        write the built-in test signal itself, unprocessed
+  -h, --help            print this help and exit
+  --                    what follows is INPUT, even when it starts with '-'
+
+On a terminal, progress is shown on standard error for inputs of more than
+2^20 frames (about 24 seconds at 44100 Hz).
+
+Exit status: 0 done; 1 a file or the plug-in failed; 2 the command line is
+wrong.
+)";
+}
+
+}  // namespace torvix::render

@@ -1,0 +1,48 @@
+// One instance of the plug-in, loaded and set up as a host sets it up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/Module.h"
+#include "host/Plugin.h"
+#include "tools/render/Options.h"
+
+namespace torvix::render {
+
+// torvix.so in the folder of the running executable.
+std::string defaultPluginPath();
+
+class Session {
+ public:
+  // Loads the library, creates an instance for a host running at
+  // `sampleRate` and opens it. Throws RenderError when the library is no
+  // plug-in, refuses to start or is no stereo effect with a replacing routine.
+  Session(const std::string& pluginPath, int sampleRate);
+  // Turns the instance off again before the host closes it.
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Tells the rate and the block size and turns the instance on.
+  void start(int32_t blockSize);
+  // The program first, when given, then the overrides in order. Throws
+  // UsageError for a program or index the plug-in does not have.
+  void apply(const std::optional<long>& program, const std::vector<ParameterOverride>& overrides);
+  void processReplacing(float** inputs, float** outputs, int32_t frames);
+  // KIND<TAB>INDEX<TAB>NAME lines: every program, then every parameter.
+  void list(std::ostream& out);
+
+ private:
+  std::string path_;
+  int sampleRate_;
+  std::unique_ptr<host::Module> module_;
+  std::unique_ptr<host::Plugin> plugin_;
+  bool started_ = false;
+};
+
+}  // namespace torvix::render
