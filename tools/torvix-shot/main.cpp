@@ -1,0 +1,127 @@
+// torvix-shot: loads the plug-in as a host does, applies a program, opens the
+// editor in a window of its own on the current display, lets it idle until
+// its timer has drawn, and writes what the window shows to a PNG file.
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "editor/ui/Bitmap.h"
+#include "editor/ui/PngFile.h"
+#include "host/EditorHost.h"
+#include "host/Module.h"
+#include "host/Plugin.h"
+
+namespace torvix::shot {
+namespace {
+
+constexpr const char* kUsage = R"(Usage: torvix-shot --plugin PATH [--program N] [--idle-ms MS] OUTPUT.png
+
+Opens the plug-in's editor in a window on the current X display (DISPLAY)
+and writes a screenshot of that window.
+
+  --plugin PATH   the plug-in library to load
+  --program N     select program N (0..7) before the editor opens
+  --idle-ms MS    how long the host idles the open editor before the
+                  screenshot (default 300; the editor's timer runs at 25 ms)
+)";
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  std::string plugin;
+  std::optional<int> program;
+  int idleMs = 300;
+  std::string output;
+};
+
+int wholeNumber(const std::string& option, const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0)
+    throw UsageError(option + " needs a whole number, got '" + text + "'");
+  return value;
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw UsageError(argument + " needs a value");
+      return argv[++i];
+    };
+    if (argument == "--plugin") {
+      options.plugin = value();
+    } else if (argument == "--program") {
+      options.program = wholeNumber(argument, value());
+    } else if (argument == "--idle-ms") {
+      options.idleMs = wholeNumber(argument, value());
+    } else if (!argument.empty() && argument[0] == '-') {
+      throw UsageError("unknown option '" + argument + "'");
+    } else if (options.output.empty()) {
+      options.output = argument;
+    } else {
+      throw UsageError("more than one OUTPUT: '" + argument + "'");
+    }
+  }
+  if (options.plugin.empty()) throw UsageError("no plug-in given (--plugin PATH)");
+  if (options.output.empty()) throw UsageError("no output file given");
+  return options;
+}
+
+ui::Bitmap toBitmap(const host::Screenshot& shot) {
+  ui::Bitmap picture(shot.width, shot.height);
+  for (int y = 0; y < shot.height; ++y)
+    std::memcpy(picture.row(y), &shot.pixels[static_cast<size_t>(y) * static_cast<size_t>(shot.width)],
+                static_cast<size_t>(shot.width) * sizeof(uint32_t));
+  return picture;
+}
+
+void run(const Options& options) {
+  std::string error;
+  const auto module = host::Module::load(options.plugin, error);
+  if (!module) throw std::runtime_error(error);
+  const auto plugin = host::Plugin::create(*module);
+  if (!plugin) throw std::runtime_error("the plug-in " + options.plugin + " refused to start");
+  plugin->open();
+  if (options.program) {
+    if (*options.program >= plugin->effect().numPrograms)
+      throw UsageError("program " + std::to_string(*options.program) + " is outside 0.." +
+                       std::to_string(plugin->effect().numPrograms - 1));
+    plugin->setProgram(*options.program);
+  }
+  host::EditorHost editor(*plugin);
+  if (!editor.open(error)) throw std::runtime_error(error);
+  editor.run(std::chrono::milliseconds(options.idleMs));
+  const host::Screenshot shot = editor.parent()->capture();
+  if (shot.pixels.empty()) throw std::runtime_error("the editor's window could not be read");
+  ui::writePng(options.output, toBitmap(shot));
+  editor.close();
+}
+
+}  // namespace
+}  // namespace torvix::shot
+
+int main(int argc, char** argv) {
+  using namespace torvix::shot;
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::cout << kUsage;
+    return 0;
+  }
+  try {
+    run(parse(argc, argv));
+    return 0;
+  } catch (const UsageError& e) {
+    std::cerr << "torvix-shot: " << e.what() << "\n\n" << kUsage;
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "torvix-shot: " << e.what() << '\n';
+    return 1;
+  }
+}
