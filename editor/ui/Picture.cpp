@@ -12,7 +12,10 @@ Picture::Picture(std::string name, const Rect& bounds, bool transparent, std::op
     : Control(std::move(name), bounds), transparent_(transparent), picture_(std::move(stored)) {}
 
 Bitmap& Picture::surface() {
-  if (!picture_) picture_.emplace(bounds().width, bounds().height, kNewPicture);
+  if (!picture_) {
+    picture_.emplace(bounds().width, bounds().height, kNewPicture);
+    invalidate();
+  }
   return *picture_;
 }
 

@@ -1,0 +1,126 @@
+// The composed window: layout, panel edges, transparency and the readout,
+// checked at pixels that show them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/editor/EditorPixels.h"
+
+namespace torvix {
+namespace {
+
+using namespace torvix::testing;
+
+class PictureTest : public ::testing::Test {
+ protected:
+  SharedFloat values[kSlotCount]{};
+  TPluginEditorWindow window{nullptr, values};
+  ui::Bitmap background = decoded(art::background);
+  ui::Bitmap strip = decoded(art::strip);
+  ui::Bitmap bar = decoded(art::bar);
+  ui::Bitmap backdrop = decoded(art::backdrop);
+  ui::Bitmap plate = decoded(art::plate);
+  ui::Bitmap plateMask = decoded(art::plateMask);
+
+  ui::Colour at(int x, int y) const { return pixelAt(window, x, y); }
+};
+
+TEST_F(PictureTest, BackgroundFillsTheClientAreaEdgeToEdge) {
+  ASSERT_EQ(window.ClientWidth(), 358);
+  ASSERT_EQ(window.ClientHeight(), 390);
+  ASSERT_EQ(window.framebuffer().width(), 358);
+  ASSERT_EQ(window.framebuffer().height(), 390);
+  EXPECT_EQ(at(5, 5), 0x668494u);
+  EXPECT_EQ(at(0, 0), background.pixel(0, 0));
+  EXPECT_EQ(at(357, 389), background.pixel(357, 389));
+  for (int y = 0; y < 390; ++y)
+    for (int x = 0; x < 358; ++x) ASSERT_NE(at(x, y), 0xC0C0C0u) << "the form shows at " << x << "," << y;
+}
+
+TEST_F(PictureTest, WiderAndHigherPanelsShowTheirShadowEdge) {
+  for (int y = 30; y < 43; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel1 row " << y;
+  for (int y = 320; y < 333; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel8 row " << y;
+  for (int x = 20; x < 228; ++x) EXPECT_EQ(at(x, 350), ui::Panel::kShadow) << "Panel9 column " << x;
+  // Panels of the strip's own width show no edge.
+  EXPECT_EQ(at(339, 76), strip.pixel(319, 6));
+  EXPECT_EQ(at(340, 76), background.pixel(340, 76));
+}
+
+TEST_F(PictureTest, UndrawnSlidersShowTheStripWithItsKnobAtZero) {
+  for (int index = 0; index < kNamedParams; ++index) {
+    const ui::Rect r = window.SliderImage(index)->formRect();
+    const ui::Rect panel = window.SliderImage(index)->parent()->formRect();
+    for (int y = 0; y < r.height; ++y)
+      for (int x = 0; x < r.width && r.left + x < panel.right(); ++x)
+        ASSERT_EQ(at(r.left + x, r.top + y), strip.pixel(r.left - panel.left + x, y))
+            << "slider " << index << " at " << x << "," << y;
+    EXPECT_EQ(knobLeft(window, index), -1) << "no 16-bit knob before the first drawing";
+  }
+}
+
+TEST_F(PictureTest, TheOffsetSliderLeavesTheStripOutlineVisibleAndIsClipped) {
+  window.SetAll();
+  const int hd2fI2 = TPluginEditorWindow::SliderIndex("hd2fI2");
+  ASSERT_EQ(window.SliderImage(hd2fI2)->formRect().left, 241);
+  ASSERT_EQ(window.SliderImage(TPluginEditorWindow::SliderIndex("hd2sT2"))->formRect().left, 240);
+  // Beside it, the strip's track outline; beside its neighbour above, none.
+  EXPECT_EQ(at(240, 156), strip.pixel(220, 6));
+  EXPECT_EQ(at(240, 116), bar.pixel(0, 6));
+  EXPECT_EQ(at(241, 156), bar.pixel(0, 6));
+  // Its last column would fall at 341, outside Panel4.
+  EXPECT_EQ(at(339, 156), bar.pixel(98, 6));
+  EXPECT_EQ(at(340, 156), background.pixel(340, 156));
+}
+
+TEST_F(PictureTest, ReadoutPlateIsSeeThroughAtItsEnds) {
+  const ui::Rect r = readoutArea(window);
+  ASSERT_EQ(r, (ui::Rect{22, 320, 200, 23}));
+  for (int y = 0; y < r.height; ++y) {
+    for (const int x : {0, 1, 2, 3, 4, 195, 196, 197, 198, 199}) {
+      const ui::Colour beneath = backdrop.pixel(2 + x, 10 + y);
+      if (plateMask.pixel(x, y) != 0) {
+        EXPECT_EQ(at(r.left + x, r.top + y), beneath) << x << "," << y;
+      } else {
+        EXPECT_EQ(at(r.left + x, r.top + y), plate.pixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  // The backdrop plate's edge still shows above and right of the readout.
+  EXPECT_EQ(at(120, 319), backdrop.pixel(100, 9));
+  EXPECT_NE(backdrop.pixel(100, 9), backdrop.pixel(100, 2));
+}
+
+TEST_F(PictureTest, BannerIsDrawnInBlackOnThePlate) {
+  const ui::Rect r = readoutArea(window);
+  int darkest = 255 * 3;
+  for (int y = 3; y < 19; ++y)
+    for (int x = 8; x < 120; ++x) {
+      const ui::Colour c = at(r.left + x, r.top + y);
+      darkest = std::min(darkest, static_cast<int>(ui::red(c) + ui::green(c) + ui::blue(c)));
+    }
+  EXPECT_LT(darkest, 3 * 60);
+  // Past the text, the plate itself.
+  EXPECT_EQ(at(r.left + 190, r.top + 12), plate.pixel(190, 12));
+}
+
+TEST_F(PictureTest, ShorterReadoutLeavesNoRemainsOfALongerOne) {
+  SharedFloat otherValues[kSlotCount]{};
+  const TPluginEditorWindow fresh{nullptr, otherValues};
+  const ui::Rect r = readoutArea(window);
+  values[ParamInitialOutDelaySpeed] = 1.0f;
+  window.SetLabel(ParamInitialOutDelaySpeed);
+  // The long text reaches where the banner has none.
+  const ui::Rect tail{r.left + 150, r.top, 50, r.height};
+  EXPECT_NE(region(window, tail), region(fresh, tail));
+  window.PrintLabels("Torvix", "Brisvander");
+  EXPECT_EQ(region(window, r), region(fresh, r));
+}
+
+TEST_F(PictureTest, IndicesWithoutAReadoutLeaveItAlone) {
+  const auto before = region(window, readoutArea(window));
+  for (const int index : {22, 23, 24, 25, 100, -1}) window.SetLabel(index);
+  EXPECT_EQ(region(window, readoutArea(window)), before);
+}
+
+}  // namespace
+}  // namespace torvix
