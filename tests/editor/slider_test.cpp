@@ -97,6 +97,7 @@ TEST_F(SliderTest, TheClippedColumnOfTheOffsetSliderIsNotPressable) {
   press(ParamFinalOutDelayMax, 99);
   EXPECT_FALSE(window.Dragging);
   EXPECT_EQ(value(ParamFinalOutDelayMax), 0.0f);
+  release(ParamFinalOutDelayMax, 99);  // the background had the mouse
   press(ParamFinalOutDelayMax, 98);
   EXPECT_EQ(value(ParamFinalOutDelayMax), 1.0f);
 }
