@@ -89,6 +89,9 @@ OutputFile::OutputFile(const std::string& path, int sampleRate) : path_(path) {
   if (!file_) throw RenderError("cannot write output " + quoted(path) + ": " + sf_strerror(nullptr));
   // Integer formats clip at full scale instead of wrapping round.
   sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The peak chunk of float files carries the time of writing; without it,
+  // the same render gives the same bytes.
+  sf_command(file_, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
 }
 
 OutputFile::~OutputFile() {
