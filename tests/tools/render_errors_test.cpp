@@ -78,6 +78,8 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
       {{"@/in.wav", "-o", "@/out.mp3"}, kUsage,
        "cannot tell the format of '@/out.mp3': give it the extension .wav, .flac, .aif or .aiff"},
       {{"@/in.wav", "@/in.wav", "-o", "@/out.wav"}, kUsage, "more than one INPUT: '@/in.wav'"},
+      {{"--list", "@/in.wav"}, kUsage, "--list takes no INPUT"},
+      {{"--write-default-input", "@/out.wav", "@/in.wav"}, kUsage, "--write-default-input takes no INPUT"},
       {{"@/in.wav", "-o", "@/no/such/folder/out.wav"}, kFailed, "cannot write output '@/no/such/folder/out.wav': "},
       {{"@/in.wav", "-o", "@/out.wav", "--plugin", "@/missing.so"}, kFailed, "cannot load the plug-in: "},
       {{"@/in.wav", "-o", "@/out.wav", "--plugin", "@/text.wav"}, kFailed, "cannot load the plug-in: "},

@@ -111,6 +111,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
   if (options.action == Options::Action::Help) return options;
   if (positional.size() > 1) throw UsageError("more than one INPUT: '" + positional[1] + "'");
   if (!positional.empty()) options.input = positional.front();
+  if (options.action == Options::Action::List && options.input) throw UsageError("--list takes no INPUT");
   checkOutput(options);
   return options;
 }
