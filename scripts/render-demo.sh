@@ -14,6 +14,9 @@ mkdir -p out
 
 # The plug-in's left and right outputs are the same, so one channel shows
 # everything; the input is drawn as the mono sum the plug-in processes.
+# sox reads float samples above full scale as full scale: the programs that
+# ring louder than that show the clipping in their pictures, not in their
+# files.
 spectrogram() {  # WAV TITLE
   sox -V1 "$1" -n remix - spectrogram -x 1200 -y 513 -t "$2" -c "torvix-render" -o "${1%.wav}.png"
 }

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,9 @@
 
 namespace torvix::test {
 namespace {
+
+// Stands for the plug-in the reference loads, given to the tool by --plugin.
+constexpr const char* kTestedPlugin = "TORVIX_PLUGIN";
 
 // Not a whole number of blocks, so that the last block is a short one.
 constexpr size_t kFrames = 33001;
@@ -53,7 +57,7 @@ TEST_F(RenderOutputTest, OutputIsThePluginsOwnOutputBitForBit) {
       {"program 0, mono feeds both inputs", 1, 44100, wavFloat, "in.wav", "out.wav", wavFloat,
        {"--program", "0"}, RenderSetup(0)},
       {"program 0 at 48 kHz in blocks of 100", 2, 48000, wavFloat, "in.wav", "out.wav", wavFloat,
-       {"--program", "0", "--block", "100"}, RenderSetup(0, 100)},
+       {"--program", "0", "--block", "100", "--plugin", kTestedPlugin}, RenderSetup(0, 100)},
       {"without --program the new instance's program", 2, 44100, wavFloat, "in.wav", "out.wav", wavFloat, {}, RenderSetup()},
       {"overrides after the program, in order", 2, 44100, wavFloat, "in.wav", "out.wav", wavFloat,
        {"--set", "3=1", "--program", "0", "--set", "0=0.5", "--set", "3=0.25"},
@@ -63,12 +67,15 @@ TEST_F(RenderOutputTest, OutputIsThePluginsOwnOutputBitForBit) {
       {"mono 24-bit AIFF in, WAV out", 1, 22050, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "in.aif", "out.WAV", wavFloat,
        {"--program", "0", "--block", "1"}, RenderSetup(0, 1)},
   };
+  ASSERT_NE(std::getenv("TORVIX_PLUGIN"), nullptr);
   uint32_t seed = 1;
   for (const ExactCase& c : cases) {
     SCOPED_TRACE(c.what);
     writeSound(path(c.input), c.inputFormat, testSound(c.channels, kFrames, c.rate, seed++));
     std::vector<std::string> arguments{path(c.input), "-o", path(c.output)};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    for (const std::string& option : c.options) {
+      arguments.push_back(option == kTestedPlugin ? std::getenv("TORVIX_PLUGIN") : option);
+    }
     const ToolResult run = runTool(arguments);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
