@@ -43,6 +43,8 @@ class ParentWindow {
   virtual void pumpEvents() = 0;
   // The window's client area as the window system shows it.
   virtual Screenshot capture() = 0;
+  // The windows directly inside this one, visible or not (the editor's).
+  virtual std::vector<uintptr_t> children() = 0;
 
   // Pointer input at client coordinates of this window, as a user makes it:
   // it reaches whichever window lies under the pointer or holds the capture.

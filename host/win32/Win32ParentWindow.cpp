@@ -107,6 +107,14 @@ class Win32ParentWindow final : public ParentWindow {
     return shot;
   }
 
+  std::vector<uintptr_t> children() override {
+    std::vector<uintptr_t> found;
+    if (!hwnd_) return found;
+    for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      found.push_back(reinterpret_cast<uintptr_t>(child));
+    return found;
+  }
+
   void press(int x, int y, Button button, bool shift) override {
     pointTo(x, y);
     held_ |= buttonFlag(button);

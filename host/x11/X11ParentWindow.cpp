@@ -88,6 +88,19 @@ class X11ParentWindow final : public ParentWindow {
     return shot;
   }
 
+  std::vector<uintptr_t> children() override {
+    std::vector<uintptr_t> found;
+    if (!window_) return found;
+    Window root = 0, parent = 0;
+    Window* list = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, window_, &root, &parent, &list, &count)) {
+      found.assign(list, list + count);
+      if (list) XFree(list);
+    }
+    return found;
+  }
+
   void press(int x, int y, Button button, bool shift) override {
     pointTo(x, y);
     const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
