@@ -51,8 +51,8 @@ float TPluginEditorWindow::limit(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 
 
 void TPluginEditorWindow::Clearscreen(ui::Picture& image, ui::Colour colour) {
   ui::Canvas& canvas = image.canvas();
+  // Filling covers what an outline in the same colour would.
   canvas.brushColour = colour;
-  canvas.penColour = colour;
   canvas.fillRect({0, 0, image.bounds().width, image.bounds().height});
 }
 

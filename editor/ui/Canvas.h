@@ -27,7 +27,6 @@ class Canvas {
   Canvas& operator=(const Canvas&) = delete;
 
   Colour brushColour = 0xFFFFFF;
-  Colour penColour = 0;
   Font font;
 
   // Fills `area` with the brush colour.

@@ -44,13 +44,6 @@ Control* Control::controlAt(int x, int y) {
   return this;
 }
 
-Control* Control::find(std::string_view name) {
-  if (name_ == name) return this;
-  for (auto& child : children_)
-    if (Control* found = child->find(name)) return found;
-  return nullptr;
-}
-
 void Control::paintTree(Bitmap& target, const Rect& clip, int originX, int originY) const {
   if (!visible_) return;
   const Rect mine = Rect{originX, originY, bounds_.width, bounds_.height}.intersect(clip);

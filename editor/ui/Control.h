@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "editor/platform/NativeWindow.h"
@@ -56,8 +55,6 @@ class Control {
   // The top-most visible control at (x, y) of this control: a descendant,
   // this control itself, or null when the point lies outside.
   Control* controlAt(int x, int y);
-  // This control or a descendant with the given name.
-  Control* find(std::string_view name);
 
   // Composes this control and its descendants into `target`, where this
   // control's top-left corner lies at `origin`, touching only pixels in `clip`.

@@ -1,5 +1,5 @@
 // A message-driven timer: whoever owns the window's event source calls tick
-// every interval milliseconds; the timer runs its handler while enabled.
+// every interval milliseconds, from the window's creation to its release.
 #pragma once
 
 #include <functional>
@@ -12,10 +12,9 @@ class Timer {
 
   int interval() const { return interval_; }
   void tick() {
-    if (Enabled && OnTimer) OnTimer(*this);
+    if (OnTimer) OnTimer(*this);
   }
 
-  bool Enabled = true;
   std::function<void(Timer& sender)> OnTimer;
 
  private:

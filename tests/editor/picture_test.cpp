@@ -37,6 +37,31 @@ TEST_F(PictureTest, BackgroundFillsTheClientAreaEdgeToEdge) {
     for (int x = 0; x < 358; ++x) ASSERT_NE(at(x, y), 0xC0C0C0u) << "the form shows at " << x << "," << y;
 }
 
+TEST_F(PictureTest, EverySliderLiesWhereTheLayoutPutsIt) {
+  const struct {
+    const char* name;
+    int left, top;
+  } sliders[] = {
+      {"HPSt1", 20, 30},    {"HD1St1", 130, 30},  {"hd2sT1", 240, 30},  {"HPFi1", 20, 70},
+      {"HD1FI1", 130, 70},  {"hd2fI1", 240, 70},  {"HPSt2", 20, 110},   {"HD1St2", 130, 110},
+      {"hd2sT2", 240, 110}, {"HPFi2", 20, 150},   {"HD1Fi2", 130, 150}, {"hd2fI2", 241, 150},
+      {"HSspeed", 20, 190}, {"HD1Sp1", 130, 190}, {"hD2sP1", 240, 190}, {"HFspeed", 20, 230},
+      {"HD1Sp2", 130, 230}, {"hd2sP2", 240, 230}, {"DlWet", 20, 270},   {"DlDry", 130, 270},
+      {"DlLimit", 240, 270}, {"DlBands", 240, 320},
+  };
+  for (const auto& s : sliders) {
+    const ui::Picture* image = window.SliderImage(TPluginEditorWindow::SliderIndex(s.name));
+    ASSERT_NE(image, nullptr) << s.name;
+    EXPECT_EQ(image->name(), s.name);
+    EXPECT_EQ(image->formRect(), (ui::Rect{s.left, s.top, 100, 13})) << s.name;
+    EXPECT_TRUE(image->transparent()) << s.name;
+  }
+  EXPECT_TRUE(window.printout->transparent());
+  EXPECT_FALSE(window.BackSlider->visible());
+  EXPECT_EQ(window.Panel9->formRect(), (ui::Rect{20, 310, 208, 41}));
+  EXPECT_EQ(window.Image10->formRect(), (ui::Rect{20, 310, 208, 40}));
+}
+
 TEST_F(PictureTest, WiderAndHigherPanelsShowTheirShadowEdge) {
   for (int y = 30; y < 43; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel1 row " << y;
   for (int y = 320; y < 333; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel8 row " << y;
