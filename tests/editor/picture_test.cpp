@@ -141,6 +141,17 @@ TEST_F(PictureTest, ShorterReadoutLeavesNoRemainsOfALongerOne) {
   EXPECT_EQ(region(window, r), region(fresh, r));
 }
 
+TEST_F(PictureTest, TextPastTheReadoutsRightEdgeIsCutOff) {
+  const ui::Rect r = readoutArea(window);
+  const ui::Rect beside{r.right(), r.top, 228 - r.right(), r.height};
+  const auto besideBefore = region(window, beside);
+  const ui::Rect lastColumns{r.right() - 20, r.top, 20, r.height};
+  const auto lastBefore = region(window, lastColumns);
+  window.PrintLabels("Initial Out Delay Speed  :: Initial Out Delay Speed ", "27.5Hz");
+  EXPECT_NE(region(window, lastColumns), lastBefore);
+  EXPECT_EQ(region(window, beside), besideBefore);
+}
+
 TEST_F(PictureTest, IndicesWithoutAReadoutLeaveItAlone) {
   const auto before = region(window, readoutArea(window));
   for (const int index : {22, 23, 24, 25, 100, -1}) window.SetLabel(index);
