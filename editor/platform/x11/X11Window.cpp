@@ -90,6 +90,9 @@ class X11Window final : public NativeWindow {
     if (alive()) {
       xcb_free_gc(connection_, gc_);
       xcb_destroy_window(connection_, window_);
+      // One round trip: when effEditClose returns, the window is gone from
+      // the host's window too, not only on its way out.
+      std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     }
     // Whatever a dead window left behind goes with the connection.
     xcb_disconnect(connection_);
