@@ -65,12 +65,11 @@ class Engine {
  private:
   template <bool kAccumulate>
   void run(const float* const* inputs, float* const* outputs, int32_t frames);
-  // The 32-frame control update for stages 0..last.
-  void updateModulation(int32_t last);
-  // One frame through stages 0..last; sets frameOutL and frameOutR.
-  void runStages(int32_t last, float a, float b);
-  float limitStage(int32_t stage, float a, float b, float threshold);
-  float followLevel(int32_t stage, float x);
+  template <bool kAccumulate>
+  void runChunk(const float* const* inputs, float* const* outputs, int32_t frames);
+  // Stages 0..last over `frames` frames whose mono sums are in stage 0's line;
+  // `first` is the unmasked counter of the first frame.
+  void runChain(int32_t first, int32_t frames, int32_t last, float threshold);
 };
 
 }  // namespace torvix

@@ -1,6 +1,4 @@
-// The 32-frame control update: six sweeps, interpolated over the stages, set
-// each stage's coefficient and tap lengths.
-#include "engine/Engine.h"
+#include "engine/modulation.h"
 
 #include <cmath>
 
@@ -38,18 +36,20 @@ float between(int32_t stage, int32_t last, float first, float lastValue) {
 
 // The first-order all-pass coefficient, with tan(pi F / rate) replaced by its argument.
 float allPassCoefficient(float phase, float rate) {
-  const double breakHz = static_cast<float>(static_cast<double>(pow2Biased(static_cast<float>(9.0 * static_cast<double>(phase)))) * 20.0);
+  const float octaves = static_cast<float>(9.0 * static_cast<double>(phase));
+  const double breakHz = static_cast<float>(static_cast<double>(pow2Biased(octaves)) * 20.0);
   const double t = 3.14159 * breakHz / static_cast<double>(rate);
   return static_cast<float>((t - 1.0) / (t + 1.0));
 }
 
 }  // namespace
 
-void Engine::updateModulation(int32_t last) {
+void updateModulation(const Engine& engine, int32_t counter, int32_t last, StageSettings& settings) {
   const auto relaxed = std::memory_order_relaxed;
-  const auto param = [this](int32_t slot) { return params[slot].load(std::memory_order_relaxed); };
-  const auto delayParam = [&](int32_t slot) { return delayFrames(param(slot), engineRate); };
-  const auto position = [&](int k) { return sweepPosition(sampleCounter, sweepStep[k].load(relaxed)); };
+  const float rate = engine.engineRate;
+  const auto param = [&engine](int32_t slot) { return engine.params[slot].load(std::memory_order_relaxed); };
+  const auto delayParam = [&](int32_t slot) { return delayFrames(param(slot), rate); };
+  const auto position = [&](int k) { return sweepPosition(counter, engine.sweepStep[k].load(relaxed)); };
 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
   const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
@@ -67,9 +67,9 @@ void Engine::updateModulation(int32_t last) {
       in = between(i, last, inMin, inMax);
       out = between(i, last, outMin, outMax);
     }
-    stageCoef[i] = allPassCoefficient(phase, engineRate);
-    stageInDelay[i] = roundIndex(in);
-    stageOutDelay[i] = roundIndex(out);
+    settings.coef[i] = allPassCoefficient(phase, rate);
+    settings.inDelay[i] = roundIndex(in);
+    settings.outDelay[i] = roundIndex(out);
   }
 }
 
