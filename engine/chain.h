@@ -74,12 +74,9 @@ inline __m128 mask2(bool a, bool b) {
   return _mm_castsi128_ps(_mm_setr_epi32(a ? -1 : 0, b ? -1 : 0, 0, 0));
 }
 
-// Not at least 0 (NaN included) becomes 0, then above 1 becomes 1: minps
-// answers its first operand only when that is the smaller one.
-inline __m128 clampUnit(__m128 x) {
-  const __m128 atLeastZero = _mm_and_ps(_mm_cmpge_ps(x, _mm_setzero_ps()), x);
-  return _mm_min_ps(_mm_set1_ps(1.0f), atLeastZero);
-}
+// Above 1 becomes 1: minps answers its first operand only when that is the
+// smaller one.
+inline __m128 atMostOne(__m128 x) { return _mm_min_ps(_mm_set1_ps(1.0f), x); }
 
 // Keeps the old state of inactive lanes.
 template <bool kMasked>
@@ -88,6 +85,19 @@ inline void commit(float* state, __m128 value, __m128 old, __m128 active) {
 }
 
 }  // namespace lanes
+
+// The definition clamps the envelope, the smoothed envelope and the
+// instantaneous gain to 0..1 and zeroes a smoothed gain below 0.0001. Only
+// the envelope's upper clamp can ever act, so the others are left out; each
+// is an identity for every input:
+// - the envelope is at least 1e-12: (env - v) k + v is not negative for
+//   env, v >= 0 under round-to-nearest, and v = |y| is finite;
+// - the smoothed envelope of values in 0..1 is at least 1e-12 and at most
+//   single((0.05 + 1) * (20/21) + 1e-12) = 1;
+// - above the threshold (0..1.0001) the gain law gives limitFloor up to
+//   1 - 9.7e-5 for levels up to 1, and below it exactly 1;
+// - a smoothed gain is then at least gainInWeight * limitFloor * gainScale,
+//   about 0.0042.
 
 // Lanes a and a + 1 (a even) work on frames at line positions posA and posB.
 // With kMasked, inactive lanes compute along but change nothing; without it
@@ -127,7 +137,7 @@ inline void envelope(Lanes& l, int32_t a, int32_t slot, __m128 active) {
   const __m128d env = widen(old);
   const __m128d falling = _mm_cmpge_pd(env, v);
   const __m128d k = _mm_or_pd(_mm_and_pd(falling, splat(0.998)), _mm_andnot_pd(falling, splat(0.9)));
-  const __m128 next = clampUnit(narrow(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(env, v), k), v), splat(1e-12))));
+  const __m128 next = atMostOne(narrow(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(env, v), k), v), splat(1e-12))));
   commit<kMasked>(&l.env[a], next, old, active);
 }
 
@@ -137,7 +147,7 @@ inline void smoothing(Lanes& l, int32_t a, __m128 active) {
   using namespace lanes;
   const __m128 old = load2(&l.smooth[a]);
   const __m128d sum = _mm_add_pd(_mm_mul_pd(widen(load2(&l.env[a])), splat(0.05)), widen(old));
-  const __m128 next = clampUnit(narrow(_mm_add_pd(_mm_mul_pd(sum, splat(20.0 / 21.0)), splat(1e-12))));
+  const __m128 next = narrow(_mm_add_pd(_mm_mul_pd(sum, splat(20.0 / 21.0)), splat(1e-12)));
   commit<kMasked>(&l.smooth[a], next, old, active);
   commit<kMasked>(&l.level[a], narrow(_mm_add_pd(widen(next), splat(1e-12))), load2(&l.level[a]), active);
 }
@@ -149,7 +159,7 @@ inline void gainLaw(Lanes& l, int32_t a, const Law& law, __m128 active) {
   const __m128 level = load2(&l.level[a]);
   const __m128d quotient = _mm_div_pd(law.reduction, _mm_add_pd(widen(level), splat(0.0001)));
   const __m128 reduced = narrow(_mm_add_pd(_mm_add_pd(quotient, law.floor), splat(1e-12)));
-  const __m128 gain = clampUnit(select(_mm_cmpgt_ps(level, law.threshold), reduced, _mm_set1_ps(1.0f)));
+  const __m128 gain = select(_mm_cmpgt_ps(level, law.threshold), reduced, _mm_set1_ps(1.0f));
   commit<kMasked>(&l.gainNow[a], gain, load2(&l.gainNow[a]), active);
 }
 
@@ -160,9 +170,9 @@ inline void output(Lanes& l, int32_t a, const Law& law, int32_t posA, int32_t po
   using namespace lanes;
   const __m128 old = load2(&l.gain[a]);
   const __m128d weighted = _mm_add_pd(_mm_mul_pd(law.inWeight, widen(load2(&l.gainNow[a]))), widen(old));
-  __m128d gain = widen(narrow(_mm_add_pd(_mm_mul_pd(weighted, law.scale), splat(1e-12))));
-  gain = _mm_andnot_pd(_mm_cmplt_pd(gain, splat(0.0001)), gain);
-  commit<kMasked>(&l.gain[a], narrow(gain), old, mask2(activeA, activeB));
+  const __m128 rounded = narrow(_mm_add_pd(_mm_mul_pd(weighted, law.scale), splat(1e-12)));
+  const __m128d gain = widen(rounded);
+  commit<kMasked>(&l.gain[a], rounded, old, mask2(activeA, activeB));
   alignas(16) float out[4];
   _mm_store_ps(out, narrow(_mm_mul_pd(gain, widen(load2(&l.y[slot][a])))));
   if (!kMasked || activeA) l.out[a][posA] = out[0];

@@ -27,6 +27,10 @@ constexpr int32_t kPipelineMinFrames = 64;
 // kSteps - 1, so that a stage's input is finished when its filter reads it;
 // 8 also spreads the stages' write positions over different cache sets.
 constexpr int32_t kPipelinedLag = 8;
+static_assert(kPipelinedLag >= 4 && kControlPeriod % kPipelinedLag == 0);
+// The plain schedule only needs a stage's input finished one step earlier.
+template <bool kPipelined>
+constexpr int32_t kLag = kPipelined ? kPipelinedLag : 1;
 
 // A non-finite sample would live on in the lines and recursions forever.
 float finiteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
@@ -37,19 +41,19 @@ struct Schedule {
   int32_t first;   // unmasked counter of the chunk's first frame
   int32_t frames;
   int32_t last;    // last stage
-  int32_t lag;     // frames between neighbouring stages
   int32_t firstUpdate;  // frame of the chunk's first control update
   const StageSettings* updates;
 };
 
 // A stage's filter takes new settings when it reaches an update's frame.
+template <int32_t kLagFrames>
 void takeSettings(detail::Lanes& l, const Schedule& s, int32_t t) {
   // Stage s reaches frame t - s lag; updates fall on counters that are
   // multiples of the control period, which the lag divides.
-  if (((s.first + t) & (s.lag - 1)) != 0) return;
-  for (int32_t stage = ((s.first + t) & (kControlPeriod - 1)) / s.lag; stage <= s.last;
-       stage += kControlPeriod / s.lag) {
-    const int32_t j = t - stage * s.lag;
+  if (((s.first + t) & (kLagFrames - 1)) != 0) return;
+  for (int32_t stage = ((s.first + t) & (kControlPeriod - 1)) / kLagFrames; stage <= s.last;
+       stage += kControlPeriod / kLagFrames) {
+    const int32_t j = t - stage * kLagFrames;
     if (j < s.firstUpdate || j >= s.frames) continue;
     const StageSettings& u = s.updates[(j - s.firstUpdate) / kControlPeriod];
     l.coef[stage] = u.coef[stage];
@@ -59,10 +63,10 @@ void takeSettings(detail::Lanes& l, const Schedule& s, int32_t t) {
 }
 
 // Step K for lanes a and a + 1 whose frames put lane a at line position posA.
-template <int K, bool kMasked>
-void runStep(detail::Lanes& l, const detail::Law& law, int32_t a, int32_t posA, int32_t lag, int32_t slot,
-             bool activeA, bool activeB) {
-  const int32_t posB = (posA - lag) & kLineMask;
+template <int K, bool kMasked, int32_t kLagFrames>
+void runStep(detail::Lanes& l, const detail::Law& law, int32_t a, int32_t posA, int32_t slot, bool activeA,
+             bool activeB) {
+  const int32_t posB = (posA - kLagFrames) & kLineMask;
   const __m128 active = detail::lanes::mask2(activeA, activeB);
   if constexpr (K == 0) detail::filter<kMasked>(l, a, posA, posB, slot, activeA, activeB);
   if constexpr (K == 1) detail::envelope<kMasked>(l, a, slot, active);
@@ -81,15 +85,15 @@ void stepStages(detail::Lanes& l, const detail::Law& law, const Schedule& s, int
   int32_t lo = 0;
   int32_t hi = s.last;
   if constexpr (!kSteady) {
-    hi = lead < 0 ? -1 : std::min(s.last, lead / s.lag);
-    lo = std::max(0, floorDiv(lead - s.frames, s.lag) + 1);
+    hi = lead < 0 ? -1 : std::min(s.last, lead / kLag<kPipelined>);
+    lo = std::max(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
   }
   for (int32_t a = lo & ~1; a <= hi; a += 2) {
-    const int32_t posA = (s.first + lead - a * s.lag) & kLineMask;
+    const int32_t posA = (s.first + lead - a * kLag<kPipelined>) & kLineMask;
     if (kSteady || (a >= lo && a + 1 <= hi)) {
-      runStep<K, false>(l, law, a, posA, s.lag, slot, true, a + 1 <= hi);
+      runStep<K, false, kLag<kPipelined>>(l, law, a, posA, slot, true, a + 1 <= hi);
     } else {
-      runStep<K, true>(l, law, a, posA, s.lag, slot, a >= lo, a + 1 <= hi);
+      runStep<K, true, kLag<kPipelined>>(l, law, a, posA, slot, a >= lo, a + 1 <= hi);
     }
   }
 }
@@ -99,7 +103,7 @@ void stepStages(detail::Lanes& l, const detail::Law& law, const Schedule& s, int
 // order on one frame.
 template <bool kPipelined, bool kSteady>
 void wavefrontStep(detail::Lanes& l, const detail::Law& law, const Schedule& s, int32_t t) {
-  takeSettings(l, s, t);
+  takeSettings<kLag<kPipelined>>(l, s, t);
   if constexpr (kPipelined) {
     stepStages<4, true, kSteady>(l, law, s, t);
     stepStages<3, true, kSteady>(l, law, s, t);
@@ -117,7 +121,7 @@ void wavefrontStep(detail::Lanes& l, const detail::Law& law, const Schedule& s, 
 
 template <bool kPipelined>
 void runWavefront(detail::Lanes& l, const detail::Law& law, const Schedule& s) {
-  const int32_t fill = s.last * s.lag + (kPipelined ? detail::kSteps - 1 : 0);
+  const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? detail::kSteps - 1 : 0);
   int32_t t = 0;
   for (; t < std::min(fill, s.frames); ++t) wavefrontStep<kPipelined, false>(l, law, s, t);
   for (; t < s.frames; ++t) wavefrontStep<kPipelined, true>(l, law, s, t);
@@ -212,7 +216,7 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
   // The pipelined schedule has a frame's output stored kSteps - 1 steps after
   // its filter ran, so a stage's own feedback tap must reach at least that far.
   const bool pipelined = frames >= kPipelineMinFrames && shortestFeedback >= detail::kSteps - 1;
-  Schedule schedule{first, frames, last, pipelined ? kPipelinedLag : 1, firstUpdate, updates};
+  const Schedule schedule{first, frames, last, firstUpdate, updates};
   if (pipelined) {
     runWavefront<true>(l, law, schedule);
   } else {
