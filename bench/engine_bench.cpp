@@ -28,16 +28,17 @@ void runParameterWrites(benchmark::State& state) {
   }
 }
 
-// Prints the usual console output, then the side-by-side table.
+// Prints the usual console output, then the side-by-side table of medians.
 class Summary : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred) continue;
       const double ns = run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                         benchmark::GetTimeUnitMultiplier(run.time_unit);
-      nanoseconds_[run.benchmark_name()] = ns;
+      const auto& name = run.run_name;
+      nanoseconds_[name.args.empty() ? name.function_name : name.function_name + "/" + name.args] = ns;
     }
   }
   void Finalize() override {
@@ -45,10 +46,14 @@ class Summary : public benchmark::ConsoleReporter {
     std::vector<Row> rows;
     for (const int stages : kStageCounts) {
       const std::string suffix = "/stages:" + std::to_string(stages);
-      rows.push_back({stages, nanoseconds_["oracle" + suffix] / kHostBlock,
-                      nanoseconds_["engine" + suffix] / kHostBlock});
+      const auto oracle = nanoseconds_.find("oracle" + suffix);
+      const auto engine = nanoseconds_.find("engine" + suffix);
+      // A filtered run may leave out either side.
+      if (oracle == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
+      rows.push_back({stages, oracle->second / kHostBlock, engine->second / kHostBlock});
     }
-    printSummary(stdout, rows, nanoseconds_["setParameter"]);
+    const auto setParameter = nanoseconds_.find("setParameter");
+    printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second);
   }
 
  private:
@@ -60,11 +65,16 @@ class Summary : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace torvix::bench;
+  // Medians of several repetitions: the figures are compared across runs.
+  constexpr int kRepetitions = 7;
   for (const auto& [name, kind] : {std::pair{"oracle", Kind::Oracle}, std::pair{"engine", Kind::Engine}}) {
     auto* b = benchmark::RegisterBenchmark(name, runBlocks, kind)->ArgName("stages");
+    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
     for (const int stages : kStageCounts) b->Arg(stages);
   }
-  benchmark::RegisterBenchmark("setParameter", runParameterWrites);
+  benchmark::RegisterBenchmark("setParameter", runParameterWrites)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Summary summary;

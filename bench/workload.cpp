@@ -70,7 +70,9 @@ void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParame
                  frameNs / r.oracleNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
                  r.oracleNsPerFrame / r.engineNsPerFrame);
   }
-  std::fprintf(out, "\nsetParameter (clamp, store, recompute): %.1f ns\n", setParameterNs);
+  if (setParameterNs > 0.0) {
+    std::fprintf(out, "\nsetParameter (clamp, store, recompute): %.1f ns\n", setParameterNs);
+  }
   std::fprintf(out, "sizeof(Engine): %zu bytes\n", sizeof(Engine));
 }
 
