@@ -65,11 +65,9 @@ class Summary : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace torvix::bench;
-  // Medians of several repetitions: the figures are compared across runs.
-  constexpr int kRepetitions = 7;
   for (const auto& [name, kind] : {std::pair{"oracle", Kind::Oracle}, std::pair{"engine", Kind::Engine}}) {
     auto* b = benchmark::RegisterBenchmark(name, runBlocks, kind)->ArgName("stages");
-    b->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+    b->Iterations(kBlocksPerRun)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
     for (const int stages : kStageCounts) b->Arg(stages);
   }
   benchmark::RegisterBenchmark("setParameter", runParameterWrites)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 #include "bench/workload.h"
 
@@ -12,24 +13,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Best of several timed rounds of `call`, in nanoseconds per call.
-template <class Call>
-double bestNanoseconds(Call&& call, int callsPerRound) {
-  for (int i = 0; i < callsPerRound; ++i) call();  // warm up
-  double best = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    const auto start = Clock::now();
-    for (int i = 0; i < callsPerRound; ++i) call();
-    const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-    best = std::min(best, elapsed.count() / callsPerRound);
-  }
-  return best;
+double nanosecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
 }
 
-double blockNanoseconds(Kind kind, int stages) {
-  Workload workload(kind, stages);
-  // About half a second of audio per round.
-  return bestNanoseconds([&workload] { workload.block(); }, 44);
+// Median over fresh instances of the time per frame of a whole run.
+double frameNanoseconds(Kind kind, int stages) {
+  std::vector<double> runs;
+  for (int r = 0; r < kRepetitions; ++r) {
+    Workload workload(kind, stages);
+    const auto start = Clock::now();
+    for (int b = 0; b < kBlocksPerRun; ++b) workload.block();
+    runs.push_back(nanosecondsSince(start) / (static_cast<double>(kBlocksPerRun) * kHostBlock));
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+double setParameterNanoseconds() {
+  constexpr int kWrites = 1000000;
+  ParameterWrite write;
+  const auto start = Clock::now();
+  for (int i = 0; i < kWrites; ++i) write.write();
+  return nanosecondsSince(start) / kWrites;
 }
 
 }  // namespace
@@ -39,12 +45,8 @@ int main() {
   using namespace torvix::bench;
   std::vector<Row> rows;
   for (const int stages : kStageCounts) {
-    const double oracle = blockNanoseconds(Kind::Oracle, stages) / kHostBlock;
-    const double engine = blockNanoseconds(Kind::Engine, stages) / kHostBlock;
-    rows.push_back({stages, oracle, engine});
+    rows.push_back({stages, frameNanoseconds(Kind::Oracle, stages), frameNanoseconds(Kind::Engine, stages)});
   }
-  ParameterWrite write;
-  const double setParameter = bestNanoseconds([&write] { write.write(); }, 100000);
-  printSummary(stdout, rows, setParameter);
+  printSummary(stdout, rows, setParameterNanoseconds());
   return 0;
 }

@@ -16,6 +16,11 @@ namespace torvix::bench {
 inline constexpr int32_t kHostBlock = 512;
 inline constexpr double kRealTimeRate = 44100.0;
 inline constexpr int kStageCounts[] = {1, 8, 16};
+// Every measurement runs a fresh instance for 30 s of audio from its start, so
+// that the oracle and the engine see the same sweep positions, and with them
+// the same tap lengths and memory traffic.
+inline constexpr int kBlocksPerRun = static_cast<int>(30 * kRealTimeRate) / kHostBlock;
+inline constexpr int kRepetitions = 5;
 
 enum class Kind { Oracle, Engine };
 
