@@ -1,0 +1,99 @@
+// Hosts that open and close the editor again and again, and hosts that take
+// their window away before closing the editor: no crash, no hang, and nothing
+// left behind in the window system or in memory.
+#include <iostream>
+#include <string>
+
+#include "tests/editor-window/EditorFixture.h"
+#include "tests/editor-window/WindowResources.h"
+
+namespace torvix::test {
+namespace {
+
+constexpr int kWarmUpCycles = 50;
+constexpr int kCycles = 1000;
+constexpr int kDestroyedParentCycles = 200;
+// Allocator and font caches settle during the warm-up; what remains is noise
+// of a few pages, far below what a window or a layout per cycle would cost.
+constexpr size_t kMemoryNoiseKb = 1024;
+
+class EditorLifecycleTest : public EditorTest {
+ protected:
+  WindowResources count() {
+    WindowResources counted;
+    EXPECT_TRUE(countWindowResources(counted)) << "the window system cannot count its resources";
+    return counted;
+  }
+
+  void cycle() {
+    openEditor();
+    editor->idleOnce();
+    editor->idleOnce();
+    editor->close();
+  }
+
+  void cycleWithParentDestroyedFirst() {
+    openEditor();
+    editor->idleOnce();
+    editor->parent()->destroy();
+    // The editor lives on without a window until the host closes it: idle
+    // calls, its timer and values from the host must all be harmless.
+    for (int i = 0; i < 3; ++i) editor->idleOnce();
+    plugin->setParameter(0, 0.5f);
+    editor->idleOnce();
+    editor->close();
+  }
+
+  void expectNoGrowth(const WindowResources& before, const WindowResources& after, int cycles) {
+    std::cout << "after " << cycles << " cycles: before " << before << "; after " << after << '\n';
+    EXPECT_TRUE(after.sameWindowSystemShare(before)) << "before: " << before << "; after: " << after;
+    EXPECT_LE(after.memoryKb, before.memoryKb + kMemoryNoiseKb) << "before: " << before << "; after: " << after;
+  }
+
+  // And the count does see an open editor and its host window.
+  void expectEditorWorks(const WindowResources& closed) {
+    openEditor();
+    plugin->setParameter(2, 0.25f);
+    EXPECT_TRUE(knobAt(2, knobLeftFor(0.25f)));
+    const WindowResources open = count();
+    EXPECT_GT(open.objects, closed.objects) << "open: " << open << "; closed: " << closed;
+    editor->close();
+  }
+};
+
+TEST_F(EditorLifecycleTest, AThousandOpenCloseCyclesLeaveNothingBehind) {
+  for (int i = 0; i < kWarmUpCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle());
+  const WindowResources before = count();
+  for (int i = 0; i < kCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycle()) << "cycle " << i;
+  expectNoGrowth(before, count(), kCycles);
+  expectEditorWorks(before);
+}
+
+TEST_F(EditorLifecycleTest, HostsDestroyingTheirWindowBeforeCloseLeaveNothingBehind) {
+  for (int i = 0; i < kWarmUpCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycleWithParentDestroyedFirst());
+  const WindowResources before = count();
+  for (int i = 0; i < kDestroyedParentCycles; ++i)
+    ASSERT_NO_FATAL_FAILURE(cycleWithParentDestroyedFirst()) << "cycle " << i;
+  expectNoGrowth(before, count(), kDestroyedParentCycles);
+  expectEditorWorks(before);
+}
+
+TEST_F(EditorLifecycleTest, AnEditorWithoutItsWindowKeepsItsSizeUntilClosed) {
+  openEditor();
+  editor->parent()->destroy();
+  // Long enough for several timer ticks, each redrawing changed sliders.
+  for (int i = 0; i < 10; ++i) {
+    plugin->setParameter(i, 0.1f * float(i));
+    editor->run(std::chrono::milliseconds(30));
+  }
+  const vst2::ERect open = editor->rect();
+  EXPECT_EQ(open.bottom, 390);
+  EXPECT_EQ(open.right, 358);
+  editor->close();
+  const vst2::ERect closed = editor->rect();
+  EXPECT_EQ(closed.bottom, 518);
+  EXPECT_EQ(closed.right, 665);
+}
+
+}  // namespace
+}  // namespace torvix::test
