@@ -121,8 +121,11 @@ void APlugin::handleMidi(const vst2::VstMidiEvent& event) {
 }
 
 int32_t APlugin::processEvents(vst2::VstEvents* events) {
+  // The record declares two pointers but the host gives numEvents of them:
+  // index the block through a pointer, never through the declared array.
+  const vst2::VstEvent* const* list = events->events;
   for (int32_t i = 0; i < events->numEvents; ++i) {
-    const vst2::VstEvent* event = events->events[i];
+    const vst2::VstEvent* event = list[i];
     if (!event || event->type != vst2::kVstMidiType) continue;
     handleMidi(*reinterpret_cast<const vst2::VstMidiEvent*>(event));
     refreshEditor();
