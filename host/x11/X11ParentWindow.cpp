@@ -70,6 +70,9 @@ class X11ParentWindow final : public ParentWindow {
   Screenshot capture() override {
     Screenshot shot;
     if (!window_) return shot;
+    // Only what is on top shows: windows of other programs may have come
+    // over ours since.
+    XRaiseWindow(display_, window_);
     XSync(display_, False);
     XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
                               static_cast<unsigned>(height_), AllPlanes, ZPixmap);

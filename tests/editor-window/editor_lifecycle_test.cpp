@@ -95,5 +95,28 @@ TEST_F(EditorLifecycleTest, AnEditorWithoutItsWindowKeepsItsSizeUntilClosed) {
   EXPECT_EQ(closed.right, 665);
 }
 
+// The window class of the Windows build is registered by the library and
+// unregistered when it unloads; a stale class would refuse the next load's.
+TEST(EditorLibrary, OpensItsEditorAgainAfterBeingUnloadedAndLoadedAgain) {
+  for (int load = 0; load < 3; ++load) {
+    SCOPED_TRACE("load " + std::to_string(load));
+    std::string error;
+    auto module = host::Module::load(pluginPath(), error);
+    ASSERT_TRUE(module) << error;
+    auto instance = host::Plugin::create(*module);
+    ASSERT_TRUE(instance);
+    instance->open();
+    {
+      host::EditorHost editor(*instance);
+      ASSERT_TRUE(editor.open(error)) << error;
+      editor.run(std::chrono::milliseconds(60));
+      EXPECT_EQ(editor.parent()->children().size(), 1u);
+      editor.close();
+    }
+    instance.reset();
+    module.reset();
+  }
+}
+
 }  // namespace
 }  // namespace torvix::test
