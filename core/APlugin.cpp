@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/FlushToZero.h"
 #include "core/ParameterTable.h"
 #include "core/Presets.h"
 #include "core/uPlugin.h"
@@ -64,10 +65,12 @@ float APlugin::getParameter(int32_t index) {
 }
 
 void APlugin::process(float** inputs, float** outputs, int32_t sampleFrames) {
+  const FlushToZero flush;
   engine.process(inputs, outputs, sampleFrames);
 }
 
 void APlugin::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
+  const FlushToZero flush;
   engine.processReplacing(inputs, outputs, sampleFrames);
 }
 

@@ -24,10 +24,11 @@ constexpr int32_t kMaxUpdates = kChunk / kControlPeriod + 1;
 // pipeline would cost more than it saves.
 constexpr int32_t kPipelineMinFrames = 64;
 // Frames between neighbouring stages. The pipelined schedule needs at least
-// kSteps - 1, so that a stage's input is finished when its filter reads it;
-// 8 also spreads the stages' write positions over different cache sets.
-constexpr int32_t kPipelinedLag = 8;
-static_assert(kPipelinedLag >= 4 && kControlPeriod % kPipelinedLag == 0);
+// kSteps - 1, so that a stage's input is stored before its filter reads it
+// (the output step runs first within a wavefront step); more only lengthens
+// the fill and drain. takeSettings needs it to divide the control period.
+constexpr int32_t kPipelinedLag = detail::kSteps - 1;
+static_assert(kControlPeriod % kPipelinedLag == 0);
 // The plain schedule only needs a stage's input finished one step earlier.
 template <bool kPipelined>
 constexpr int32_t kLag = kPipelined ? kPipelinedLag : 1;
@@ -164,7 +165,8 @@ void Engine::runChunk(const float* const* inputs, float* const* outputs, int32_t
   for (int32_t n = 0; n < frames; ++n) {
     const int32_t pos = (first + n) & kLineMask;
     const double mono = stageIn[0][pos];
-    mixed = static_cast<float>(mono * dry + wet * static_cast<double>(stageOut[last][pos]));
+    // A last stage near the float range can overflow the mix; the host gets silence, not infinity.
+    mixed = finiteOrZero(static_cast<float>(mono * dry + wet * static_cast<double>(stageOut[last][pos])));
     if constexpr (kAccumulate) {
       outputs[0][n] += mixed;
       outputs[1][n] += mixed;

@@ -1,0 +1,24 @@
+// The audio routines run with results too small for a normal float flushed
+// to zero. A recursion decaying towards silence, or a chain of stages held at
+// their gain floor, otherwise fills the lines and the output with subnormal
+// numbers, each of which costs the host's audio thread a hundred cycles or
+// more on x86. Only such results change; the host's own setting is restored
+// on return.
+#pragma once
+
+#include <xmmintrin.h>
+
+namespace torvix {
+
+class FlushToZero {
+ public:
+  FlushToZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | _MM_FLUSH_ZERO_ON); }
+  ~FlushToZero() { _mm_setcsr(saved_); }
+  FlushToZero(const FlushToZero&) = delete;
+  FlushToZero& operator=(const FlushToZero&) = delete;
+
+ private:
+  unsigned int saved_;
+};
+
+}  // namespace torvix
