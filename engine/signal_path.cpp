@@ -24,10 +24,11 @@ constexpr int32_t kMaxUpdates = kChunk / kControlPeriod + 1;
 // pipeline would cost more than it saves.
 constexpr int32_t kPipelineMinFrames = 64;
 // Frames between neighbouring stages. The pipelined schedule needs at least
-// kSteps - 1, so that a stage's input is finished when its filter reads it;
-// 8 also spreads the stages' write positions over different cache sets.
-constexpr int32_t kPipelinedLag = 8;
-static_assert(kPipelinedLag >= 4 && kControlPeriod % kPipelinedLag == 0);
+// kSteps - 1, so that a stage's input is stored before its filter reads it
+// (the output step runs first within a wavefront step); more only lengthens
+// the fill and drain. takeSettings needs it to divide the control period.
+constexpr int32_t kPipelinedLag = detail::kSteps - 1;
+static_assert(kControlPeriod % kPipelinedLag == 0);
 // The plain schedule only needs a stage's input finished one step earlier.
 template <bool kPipelined>
 constexpr int32_t kLag = kPipelined ? kPipelinedLag : 1;
