@@ -69,17 +69,23 @@ TEST_P(NonFinite, SamplesCountAsSilence) {
 
 TEST_P(NonFinite, OverflowingStagesRecoverWithinOneBlock) {
   constexpr int32_t kBlock = 512;
+  Twin twin;
+  twin.applyProgram(GetParam());
+  twin.set(ParamBands, 1.0f);
   Stereo huge(kBlock);
   for (size_t n = 0; n < huge.left.size(); ++n) {
     huge.left[n] = huge.right[n] = n % 2 == 0 ? 3.4e38f : -3.4e38f;
   }
-  render(*engine, huge, {kBlock});
-  EXPECT_TRUE(linesFinite(*engine));
+  EXPECT_TRUE(sameBits(render(twin.oracle, huge, {kBlock}), render(*twin.engine, huge, {kBlock})));
+  EXPECT_TRUE(linesFinite(*twin.engine));
 
-  const Stereo after = render(*engine, musicalSignal(5 * 44100, 7), {kBlock});
+  const Stereo audio = musicalSignal(5 * 44100, 7);
+  const Stereo after = render(*twin.engine, audio, {kBlock});
   EXPECT_TRUE(allFinite(after.left.data() + kBlock, after.left.size() - kBlock));
   EXPECT_TRUE(allFinite(after.right.data() + kBlock, after.right.size() - kBlock));
-  EXPECT_TRUE(linesFinite(*engine));
+  EXPECT_TRUE(linesFinite(*twin.engine));
+  EXPECT_TRUE(sameBits(render(twin.oracle, audio, {kBlock}), after));
+  EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, NonFinite, ::testing::Range(0, oracle::kProgramCount),

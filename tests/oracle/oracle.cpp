@@ -143,6 +143,9 @@ void Oracle::runStages(float a, float b) {
   const float z = s.stageOut[s.lastStage][pos];
   s.frameOutL = single(D(a) * D(s.dryGain) + D(s.wetGain) * D(z));
   s.frameOutR = single(D(b) * D(s.dryGain) + D(s.wetGain) * D(z));
+  // A mix beyond the float range reaches the host as silence.
+  if (!std::isfinite(s.frameOutL)) s.frameOutL = 0.0f;
+  if (!std::isfinite(s.frameOutR)) s.frameOutR = 0.0f;
 }
 
 float Oracle::limitStage(int32_t i, float a, float b) {
