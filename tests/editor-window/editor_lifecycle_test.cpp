@@ -81,7 +81,8 @@ TEST_F(EditorLifecycleTest, HostsDestroyingTheirWindowBeforeCloseLeaveNothingBeh
 TEST_F(EditorLifecycleTest, AnEditorWithoutItsWindowKeepsItsSizeUntilClosed) {
   openEditor();
   editor->parent()->destroy();
-  // Long enough for several timer ticks, each redrawing changed sliders.
+  // Idle calls and values from the host while only the editor's own
+  // picture is left: nothing is shown and nothing breaks.
   for (int i = 0; i < 10; ++i) {
     plugin->setParameter(i, 0.1f * float(i));
     editor->run(std::chrono::milliseconds(30));
