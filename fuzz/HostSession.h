@@ -43,7 +43,7 @@ class HostSession {
   // The record as construction left it; no host call may change it.
   vst2::AEffect snapshot_{};
   // Audio budget of one input, so that every input runs in milliseconds.
-  int64_t framesLeft_ = 1 << 15;
+  int64_t framesLeft_ = 1 << 13;
   // True while every sample given so far was finite and at most full scale,
   // or non-finite (which counts as silence).
   bool tame_ = true;
