@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Parameters.h"
 #include "host/EditorHost.h"
 #include "tests/plugin/PluginFixture.h"
 
@@ -120,6 +121,15 @@ class EditorTest : public PluginTest {
 
   bool knobAt(int index, int left) {
     return eventually([&](const host::Screenshot& shot) { return knobLeftShown(shot, index) == left; });
+  }
+
+  // Every slider eventually shows the plug-in's current value.
+  bool slidersFollowThePlugin() {
+    return eventually([&](const host::Screenshot& shot) {
+      for (int i = 0; i < torvix::kNamedParams; ++i)
+        if (knobLeftShown(shot, i) != knobLeftFor(plugin->getParameter(i))) return false;
+      return true;
+    });
   }
 
   std::vector<host::HostCall> automations() {

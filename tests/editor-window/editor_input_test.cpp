@@ -147,11 +147,7 @@ TEST_F(EditorTest, ProgramChangeMovesEverySlider) {
   for (int program : {0, 3, 7}) {
     SCOPED_TRACE("program " + std::to_string(program));
     plugin->setProgram(program);
-    EXPECT_TRUE(eventually([&](const host::Screenshot& shot) {
-      for (int i = 0; i < 22; ++i)
-        if (knobLeftShown(shot, i) != knobLeftFor(plugin->getParameter(i))) return false;
-      return true;
-    }));
+    EXPECT_TRUE(slidersFollowThePlugin());
   }
 }
 

@@ -51,11 +51,7 @@ TEST_F(EditorTest, CloseRacesUpdatesFromAutomationAndAudioThreads) {
   automation.join();
   audio.join();
   EXPECT_TRUE(finite.load());
-  EXPECT_TRUE(eventually([&](const host::Screenshot& shot) {
-    for (int i = 0; i < 22; ++i)
-      if (knobLeftShown(shot, i) != knobLeftFor(plugin->getParameter(i))) return false;
-    return true;
-  }));
+  EXPECT_TRUE(slidersFollowThePlugin());
 }
 
 }  // namespace
