@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/FlushToZero.h"
 #include "core/ParameterTable.h"
 #include "core/Presets.h"
 #include "core/uPlugin.h"
@@ -65,12 +64,10 @@ float APlugin::getParameter(int32_t index) {
 }
 
 void APlugin::process(float** inputs, float** outputs, int32_t sampleFrames) {
-  const FlushToZero flush;
   engine.process(inputs, outputs, sampleFrames);
 }
 
 void APlugin::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  const FlushToZero flush;
   engine.processReplacing(inputs, outputs, sampleFrames);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/FlushToZero.h"
 #include "engine/chain.h"
 #include "engine/modulation.h"
 
@@ -239,10 +240,12 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
 }
 
 void Engine::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
+  const FlushToZero flush;
   run<false>(inputs, outputs, frames);
 }
 
 void Engine::process(const float* const* inputs, float* const* outputs, int32_t frames) {
+  const FlushToZero flush;
   run<true>(inputs, outputs, frames);
 }
 

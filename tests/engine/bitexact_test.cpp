@@ -3,7 +3,9 @@
 // line up with the 32-frame control update.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -36,6 +38,22 @@ TEST_P(BitExact, MatchesTheOracleAtEveryBlockSize) {
     EXPECT_TRUE(sameBits(expected, render(*twin.engine, input, {block})));
     EXPECT_TRUE(sameState(reference.oracle.state(), *twin.engine));
   }
+}
+
+// Silence through sixteen stages held at their gain floor decays below the
+// normal float range: both engines flush those results to zero alike.
+TEST(BitExactBelowNormalRange, DecayingChainMatchesTheOracle) {
+  Twin twin;
+  twin.applyProgram(0);
+  twin.set(ParamLimit, 0.0f);
+  twin.set(ParamBands, 1.0f);
+  twin.set(ParamDry, 0.0f);
+  const Stereo silence(kFrames);
+  const Stereo expected = render(twin.oracle, silence, {kFrames});
+  EXPECT_TRUE(sameBits(expected, render(*twin.engine, silence, {512})));
+  EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
+  for (const std::vector<float>* channel : {&expected.left, &expected.right})
+    for (float x : *channel) ASSERT_NE(std::fpclassify(x), FP_SUBNORMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BitExact,

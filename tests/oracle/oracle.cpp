@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/FlushToZero.h"
 #include "engine/numeric.h"
 #include "tests/oracle/presets.h"
 
@@ -59,11 +60,15 @@ void Oracle::recompute() {
   s.lastStage = roundIndex(single(15.99 * D(p[3])));
 }
 
+// The product flushes results below the normal range to zero; so does the
+// oracle, or the two would part wherever a signal decays that far.
 void Oracle::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
+  const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, false);
 }
 
 void Oracle::process(const float* const* inputs, float* const* outputs, int32_t frames) {
+  const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, true);
 }
 

@@ -1,5 +1,5 @@
 // The audio routines run with results too small for a normal float flushed
-// to zero. A recursion decaying towards silence, or a chain of stages held at
+// to zero, whatever mode the host's thread is in. A recursion decaying towards silence, or a chain of stages held at
 // their gain floor, otherwise fills the lines and the output with subnormal
 // numbers, each of which costs the host's audio thread a hundred cycles or
 // more on x86. Only such results change; the host's own setting is restored
