@@ -1,0 +1,234 @@
+#include "formats/clap/ClapPlugin.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Presets.h"
+#include "formats/clap/Descriptor.h"
+#include "formats/clap/Extensions.h"
+
+namespace torvix::clap {
+namespace {
+
+// The core's VST 2 base asks its host for a version and a rate while it is
+// built; gestures from the editor come back as automation.
+vst2::intptr VST_CALL coreMaster(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index, vst2::intptr,
+                                 void*, float opt) {
+  switch (opcode) {
+    case vst2::audioMasterVersion: return 2400;
+    case vst2::audioMasterAutomate:
+      if (effect && effect->user)
+        static_cast<ClapPlugin*>(effect->user)->queueEdit({Edit::Kind::Value, static_cast<uint32_t>(index), opt});
+      return 0;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+ClapPlugin::ClapPlugin(const clap_host_t* host)
+    : plugin_{&kDescriptor,        this,          &clapInit,         &clapDestroy,
+              &clapActivate,       &clapDeactivate, &clapStartProcessing, &clapStopProcessing,
+              &clapReset,          &clapProcess,  &clapGetExtension, &clapOnMainThread},
+      host_(host),
+      core_(std::make_unique<APlugin>(&coreMaster)),
+      editor_(*this) {
+  core_->getAeffect()->user = this;
+}
+
+bool ClapPlugin::init() {
+  if (initialised_) return false;
+  hostParams_ = static_cast<const clap_host_params_t*>(host_->get_extension(host_, CLAP_EXT_PARAMS));
+  hostPresetLoad_ = static_cast<const clap_host_preset_load_t*>(host_->get_extension(host_, CLAP_EXT_PRESET_LOAD));
+  editor_.connect(static_cast<const clap_host_timer_support_t*>(host_->get_extension(host_, CLAP_EXT_TIMER_SUPPORT)));
+  initialised_ = true;
+  return true;
+}
+
+void ClapPlugin::destroy() {
+  // A careless host may destroy an instance that is still running.
+  if (processing_) stopProcessing();
+  if (active_) deactivate();
+  editor_.destroy();
+  delete this;
+}
+
+// The engine keeps its fixed timing base whatever the host's rate, and has
+// nothing to allocate: any rate and any block range will do.
+bool ClapPlugin::activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames) {
+  if (!initialised_ || active_ || !(sampleRate > 0.0) || minFrames > maxFrames) return false;
+  active_ = true;
+  return true;
+}
+
+void ClapPlugin::deactivate() {
+  if (processing_) stopProcessing();
+  active_ = false;
+}
+
+bool ClapPlugin::startProcessing() {
+  if (!active_) return false;
+  processing_ = true;
+  return true;
+}
+
+void ClapPlugin::stopProcessing() { processing_ = false; }
+
+// The engine has no state to clear apart from what it hears: its delay
+// lines and sweeps go on, as they do across a VST 2 suspend and resume.
+void ClapPlugin::reset() {}
+
+void ClapPlugin::applyEvent(const clap_event_header_t& event) {
+  if (event.space_id != CLAP_CORE_EVENT_SPACE_ID || event.type != CLAP_EVENT_PARAM_VALUE ||
+      event.size < sizeof(clap_event_param_value_t))
+    return;
+  clap_event_param_value_t value;
+  std::memcpy(&value, &event, sizeof value);
+  if (value.param_id >= kClapParams) return;
+  core_->setParameter(static_cast<int32_t>(value.param_id), static_cast<float>(value.value));
+}
+
+void ClapPlugin::sendEdits(const clap_output_events_t* out) {
+  if (!out) return;
+  while (edits_.drainOne([&](const Edit& edit) {
+    if (edit.kind == Edit::Kind::Value) {
+      clap_event_param_value_t event{};
+      event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+      event.param_id = edit.param;
+      event.cookie = nullptr;
+      event.note_id = -1;
+      event.port_index = -1;
+      event.channel = -1;
+      event.key = -1;
+      event.value = edit.value;
+      return out->try_push(out, &event.header);
+    }
+    clap_event_param_gesture_t event{};
+    const uint16_t type =
+        edit.kind == Edit::Kind::Begin ? CLAP_EVENT_PARAM_GESTURE_BEGIN : CLAP_EVENT_PARAM_GESTURE_END;
+    event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
+    event.param_id = edit.param;
+    return out->try_push(out, &event.header);
+  })) {
+  }
+}
+
+void ClapPlugin::queueEdit(const Edit& edit) {
+  if (edit.param >= kClapParams) return;
+  edits_.push(edit);
+  // While processing, the next block takes them; otherwise the host must
+  // be asked for a flush.
+  if (!processing_ && hostParams_ && hostParams_->request_flush) hostParams_->request_flush(host_);
+}
+
+void ClapPlugin::valuesChanged() {
+  if (hostParams_ && hostParams_->rescan) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+void ClapPlugin::loadFactoryPreset(int program) {
+  core_->setProgram(program);
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) core_->setParameter(slot, kPresets[program].values[slot]);
+  core_->setProgramName(const_cast<char*>(kPresets[program].name));
+}
+
+StateRecord ClapPlugin::captureState() {
+  StateRecord record;
+  const int32_t current = core_->getProgram();
+  for (int32_t slot = 0; slot < kNumParams; ++slot) record.values[static_cast<size_t>(slot)] = core_->getParameter(slot);
+  record.program = static_cast<uint32_t>(current);
+  for (int32_t p = 0; p < kStatePrograms; ++p) {
+    StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
+    core_->getProgramNameIndexed(0, p, program.name.data());
+    core_->setProgram(p);
+    for (int32_t slot = 0; slot < kNumParams; ++slot) program.values[static_cast<size_t>(slot)] = core_->getParameter(slot);
+  }
+  core_->setProgram(current);
+  for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
+  return record;
+}
+
+void ClapPlugin::restoreState(const StateRecord& record) {
+  for (int32_t p = 0; p < kStatePrograms; ++p) {
+    const StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
+    core_->setProgram(p);
+    for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, program.values[static_cast<size_t>(slot)]);
+    core_->setProgramName(const_cast<char*>(program.name.data()));
+  }
+  core_->setProgram(static_cast<int32_t>(record.program));
+  for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
+}
+
+int32_t ClapPlugin::process(const clap_process_t& block) {
+  if (!active_) return CLAP_PROCESS_ERROR;
+  sendEdits(block.out_events);
+  const uint32_t frames = block.frames_count;
+  float* const* inputs = nullptr;
+  float* const* outputs = nullptr;
+  if (frames > 0) {
+    if (block.audio_inputs_count < 1 || block.audio_outputs_count < 1 || !block.audio_inputs ||
+        !block.audio_outputs)
+      return CLAP_PROCESS_ERROR;
+    const clap_audio_buffer_t& in = block.audio_inputs[0];
+    clap_audio_buffer_t& out = block.audio_outputs[0];
+    if (in.channel_count < 2 || out.channel_count < 2 || !in.data32 || !out.data32 || !in.data32[0] ||
+        !in.data32[1] || !out.data32[0] || !out.data32[1])
+      return CLAP_PROCESS_ERROR;
+    inputs = in.data32;
+    outputs = out.data32;
+    out.constant_mask = 0;
+  }
+  // Each parameter event splits the block at its frame: the frames before it
+  // are rendered with the values before it, exactly as a VST 2 host that
+  // calls setParameter between two shorter blocks.
+  uint32_t done = 0;
+  auto render = [&](uint32_t until) {
+    if (until <= done) return;
+    const float* in[2] = {inputs[0] + done, inputs[1] + done};
+    float* out[2] = {outputs[0] + done, outputs[1] + done};
+    core_->processReplacing(const_cast<float**>(in), out, static_cast<int32_t>(until - done));
+    done = until;
+  };
+  const clap_input_events_t* events = block.in_events;
+  const uint32_t count = events ? events->size(events) : 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    const clap_event_header_t* event = events->get(events, i);
+    if (!event) continue;
+    render(std::min(event->time, frames));
+    applyEvent(*event);
+  }
+  render(frames);
+  return CLAP_PROCESS_CONTINUE;
+}
+
+const void* ClapPlugin::extension(const char* id) const {
+  if (!id) return nullptr;
+  if (!std::strcmp(id, CLAP_EXT_AUDIO_PORTS)) return &kAudioPorts;
+  if (!std::strcmp(id, CLAP_EXT_PARAMS)) return &kParams;
+  if (!std::strcmp(id, CLAP_EXT_STATE)) return &kState;
+  if (!std::strcmp(id, CLAP_EXT_GUI)) return &kGui;
+  if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &kTimerSupport;
+  if (!std::strcmp(id, CLAP_EXT_PRESET_LOAD) || !std::strcmp(id, CLAP_EXT_PRESET_LOAD_COMPAT)) return &kPresetLoad;
+  return nullptr;
+}
+
+void ClapPlugin::onMainThread() {}
+
+bool CLAP_ABI ClapPlugin::clapInit(const clap_plugin_t* plugin) { return of(plugin).init(); }
+void CLAP_ABI ClapPlugin::clapDestroy(const clap_plugin_t* plugin) { of(plugin).destroy(); }
+bool CLAP_ABI ClapPlugin::clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
+                                       uint32_t maxFrames) {
+  return of(plugin).activate(sampleRate, minFrames, maxFrames);
+}
+void CLAP_ABI ClapPlugin::clapDeactivate(const clap_plugin_t* plugin) { of(plugin).deactivate(); }
+bool CLAP_ABI ClapPlugin::clapStartProcessing(const clap_plugin_t* plugin) { return of(plugin).startProcessing(); }
+void CLAP_ABI ClapPlugin::clapStopProcessing(const clap_plugin_t* plugin) { of(plugin).stopProcessing(); }
+void CLAP_ABI ClapPlugin::clapReset(const clap_plugin_t* plugin) { of(plugin).reset(); }
+int32_t CLAP_ABI ClapPlugin::clapProcess(const clap_plugin_t* plugin, const clap_process_t* process) {
+  return process ? of(plugin).process(*process) : CLAP_PROCESS_ERROR;
+}
+const void* CLAP_ABI ClapPlugin::clapGetExtension(const clap_plugin_t* plugin, const char* id) {
+  return of(plugin).extension(id);
+}
+void CLAP_ABI ClapPlugin::clapOnMainThread(const clap_plugin_t* plugin) { of(plugin).onMainThread(); }
+
+}  // namespace torvix::clap

@@ -1,0 +1,93 @@
+// One CLAP instance: the clap_plugin a host holds, translated onto the
+// format-neutral plug-in core. Life cycle, audio with its events, and the
+// editor's gestures on their way to the host live here; each extension's
+// table lives in a file of its own and calls back into this class.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "core/uPlugin.h"
+#include "formats/clap/ClapEditor.h"
+#include "formats/clap/EditQueue.h"
+#include "formats/clap/StateRecord.h"
+#include "formats/clap/abi/Plugin.h"
+#include "formats/clap/abi/Process.h"
+#include "formats/clap/abi/ext/Params.h"
+#include "formats/clap/abi/ext/PresetLoad.h"
+#include "formats/clap/abi/ext/State.h"
+
+namespace torvix::clap {
+
+// Parameters a CLAP host sees: the named ones, their ids the slot numbers.
+inline constexpr uint32_t kClapParams = kNamedParams;
+
+class ClapPlugin {
+ public:
+  explicit ClapPlugin(const clap_host_t* host);
+  ClapPlugin(const ClapPlugin&) = delete;
+  ClapPlugin& operator=(const ClapPlugin&) = delete;
+
+  const clap_plugin_t* clapPlugin() const { return &plugin_; }
+  static ClapPlugin& of(const clap_plugin_t* plugin) { return *static_cast<ClapPlugin*>(plugin->plugin_data); }
+
+  APlugin& core() { return *core_; }
+  const clap_host_t* host() const { return host_; }
+  ClapEditor& editor() { return editor_; }
+
+  // [audio-thread when active, else main-thread] Host parameter events take
+  // effect now; the editor's pending gestures go out.
+  void applyEvent(const clap_event_header_t& event);
+  void sendEdits(const clap_output_events_t* out);
+
+  // [main-thread] The editor began, changed or ended an edit of `param`.
+  void queueEdit(const Edit& edit);
+  // [main-thread] Values changed behind the host's back (state, preset).
+  void valuesChanged();
+  // [main-thread] The factory program `program` selected with its stored
+  // values and name put back to the factory's.
+  void loadFactoryPreset(int program);
+  // [main-thread]
+  StateRecord captureState();
+  void restoreState(const StateRecord& record);
+
+  const clap_host_params_t* hostParams() const { return hostParams_; }
+  const clap_host_preset_load_t* hostPresetLoad() const { return hostPresetLoad_; }
+
+ private:
+  bool init();
+  void destroy();
+  bool activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames);
+  void deactivate();
+  bool startProcessing();
+  void stopProcessing();
+  void reset();
+  int32_t process(const clap_process_t& process);
+  const void* extension(const char* id) const;
+  void onMainThread();
+
+  static bool CLAP_ABI clapInit(const clap_plugin_t* plugin);
+  static void CLAP_ABI clapDestroy(const clap_plugin_t* plugin);
+  static bool CLAP_ABI clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
+                                    uint32_t maxFrames);
+  static void CLAP_ABI clapDeactivate(const clap_plugin_t* plugin);
+  static bool CLAP_ABI clapStartProcessing(const clap_plugin_t* plugin);
+  static void CLAP_ABI clapStopProcessing(const clap_plugin_t* plugin);
+  static void CLAP_ABI clapReset(const clap_plugin_t* plugin);
+  static int32_t CLAP_ABI clapProcess(const clap_plugin_t* plugin, const clap_process_t* process);
+  static const void* CLAP_ABI clapGetExtension(const clap_plugin_t* plugin, const char* id);
+  static void CLAP_ABI clapOnMainThread(const clap_plugin_t* plugin);
+
+  clap_plugin_t plugin_;
+  const clap_host_t* host_;
+  const clap_host_params_t* hostParams_ = nullptr;
+  const clap_host_preset_load_t* hostPresetLoad_ = nullptr;
+  std::unique_ptr<APlugin> core_;
+  ClapEditor editor_;
+  EditQueue edits_;
+  bool initialised_ = false;
+  bool active_ = false;
+  std::atomic<bool> processing_{false};
+};
+
+}  // namespace torvix::clap

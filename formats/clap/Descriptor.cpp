@@ -1,0 +1,23 @@
+#include "formats/clap/Descriptor.h"
+
+namespace torvix::clap {
+namespace {
+
+const char* const kFeatures[] = {"audio-effect", "stereo", "phaser", "delay", nullptr};
+
+}  // namespace
+
+const clap_plugin_descriptor_t kDescriptor = {
+    CLAP_VERSION,
+    kPluginId,
+    "Torvix",
+    "Quillmox",
+    "",
+    "",
+    "",
+    "1.0.0",
+    "Stereo in, mono through 1 to 16 swept recursive filter stages with limiters, mixed with the dry signal",
+    kFeatures,
+};
+
+}  // namespace torvix::clap

@@ -1,0 +1,106 @@
+#include "formats/clap/StateRecord.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace torvix::clap {
+namespace {
+
+constexpr uint8_t kMagic[4] = {'T', 'v', 'x', 'S'};
+constexpr uint32_t kVersion = 1;
+
+class Writer {
+ public:
+  explicit Writer(StateBytes& bytes) : bytes_(bytes) {}
+  void u32(uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes_[at_++] = static_cast<uint8_t>(v >> (8 * i));
+  }
+  void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+  void raw(const void* data, size_t size) {
+    std::memcpy(bytes_.data() + at_, data, size);
+    at_ += size;
+  }
+
+ private:
+  StateBytes& bytes_;
+  size_t at_ = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(const uint8_t* bytes) : bytes_(bytes) {}
+  uint32_t u32() {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes_[at_++]) << (8 * i);
+    return v;
+  }
+  float f32() { return std::bit_cast<float>(u32()); }
+  const uint8_t* raw(size_t size) {
+    const uint8_t* here = bytes_ + at_;
+    at_ += size;
+    return here;
+  }
+
+ private:
+  const uint8_t* bytes_;
+  size_t at_ = 0;
+};
+
+// Written the same way it is read back, so that a record round-trips to
+// the same bytes: nothing after the terminator.
+bool wellFormedName(const uint8_t* name) {
+  const uint8_t* end = std::find(name, name + kStateNameBytes, uint8_t{0});
+  return end != name + kStateNameBytes && std::all_of(end, name + kStateNameBytes, [](uint8_t b) { return b == 0; });
+}
+
+// Rejects NaN as well: the comparisons are false for it.
+bool inRange(float v) { return v >= 0.0f && v <= 1.0f; }
+
+template <size_t N>
+bool readValues(Reader& in, std::array<float, N>& values) {
+  for (float& v : values) {
+    v = in.f32();
+    if (!inRange(v)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+StateBytes encodeState(const StateRecord& record) {
+  StateBytes bytes{};
+  Writer out(bytes);
+  out.raw(kMagic, sizeof kMagic);
+  out.u32(kVersion);
+  for (float v : record.values) out.f32(v);
+  out.u32(record.program);
+  for (const StateRecord::Program& program : record.programs) {
+    std::array<char, kStateNameBytes> name{};
+    const auto* end = std::find(program.name.begin(), program.name.end() - 1, '\0');
+    std::copy(program.name.begin(), end, name.begin());
+    out.raw(name.data(), name.size());
+    for (float v : program.values) out.f32(v);
+  }
+  return bytes;
+}
+
+std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
+  if (!bytes || size != kStateRecordBytes) return std::nullopt;
+  Reader in(bytes);
+  if (std::memcmp(in.raw(sizeof kMagic), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  if (in.u32() != kVersion) return std::nullopt;
+  StateRecord record;
+  if (!readValues(in, record.values)) return std::nullopt;
+  record.program = in.u32();
+  if (record.program >= static_cast<uint32_t>(kStatePrograms)) return std::nullopt;
+  for (StateRecord::Program& program : record.programs) {
+    const uint8_t* name = in.raw(kStateNameBytes);
+    if (!wellFormedName(name)) return std::nullopt;
+    std::memcpy(program.name.data(), name, kStateNameBytes);
+    if (!readValues(in, program.values)) return std::nullopt;
+  }
+  return record;
+}
+
+}  // namespace torvix::clap

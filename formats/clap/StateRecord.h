@@ -1,0 +1,48 @@
+// What the state extension saves: the instance's parameter values, the
+// current program and every program's name and values, in a fixed-size,
+// versioned little-endian record.
+//
+//   offset  size  field
+//        0     4  magic "TvxS"
+//        4     4  version, 1
+//        8   100  25 current values, IEEE 754 single, each in 0..1
+//      108     4  current program, 0..7
+//      112  8x164 per program: its name (64 bytes, terminated, zero after the
+//                 terminator), then its 25 values
+//     1424        end
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "engine/Parameters.h"
+
+namespace torvix::clap {
+
+inline constexpr size_t kStateNameBytes = 64;
+inline constexpr int32_t kStatePrograms = 8;
+
+struct StateRecord {
+  struct Program {
+    std::array<char, kStateNameBytes> name{};
+    std::array<float, kNumParams> values{};
+  };
+  std::array<float, kNumParams> values{};
+  uint32_t program = 0;
+  std::array<Program, kStatePrograms> programs{};
+};
+
+inline constexpr size_t kStateRecordBytes = 8 + 4 * kNumParams + 4 + kStatePrograms * (kStateNameBytes + 4 * kNumParams);
+static_assert(kStateRecordBytes == 1424);
+
+using StateBytes = std::array<uint8_t, kStateRecordBytes>;
+
+StateBytes encodeState(const StateRecord& record);
+// Exactly one well-formed record of this version, or nothing: wrong size,
+// magic or version, a value that is not a number in 0..1, a program out of
+// range, a name without its terminator or with bytes after it.
+std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
+
+}  // namespace torvix::clap
