@@ -1,6 +1,6 @@
 // One stereo input and one stereo output, the main pair, processed in place.
 #include "formats/clap/Extensions.h"
-#include "formats/clap/TextCopy.h"
+#include "model/BoundedText.h"
 
 namespace torvix::clap {
 namespace {

@@ -47,25 +47,42 @@ bool ClapEditor::create(const char* api, bool floating) {
 
 void ClapEditor::destroy() {
   if (!created_) return;
-  if (open_) owner_.core().getEditor()->close();
-  open_ = false;
+  window_.reset();
   if (timer_ != CLAP_INVALID_ID) hostTimers_->unregister_timer(owner_.host(), timer_);
   timer_ = CLAP_INVALID_ID;
   created_ = false;
 }
 
 bool ClapEditor::setParent(const clap_window_t* window) {
-  if (!created_ || open_ || !window || !window->api || std::strcmp(window->api, kApi) != 0) return false;
-  open_ = owner_.core().getEditor()->open(nativeHandle(*window));
-  return open_;
+  if (!created_ || window_ || !window || !window->api || std::strcmp(window->api, kApi) != 0) return false;
+  void* parent = nativeHandle(*window);
+  if (!parent) return false;
+  auto made = std::make_unique<EditorWindow>(parent, link_);
+  // A host window we cannot live in.
+  if (!made->hasNativeWindow()) return false;
+  made->moveTo(0, 0);
+  made->paintPending();
+  window_ = std::move(made);
+  return true;
 }
 
-bool ClapEditor::show() { return open_; }
+bool ClapEditor::show() {
+  if (!window_) return false;
+  window_->show();
+  window_->refresh();
+  return true;
+}
 
-bool ClapEditor::hide() { return open_; }
+bool ClapEditor::hide() {
+  if (!window_) return false;
+  window_->hide();
+  return true;
+}
 
 void ClapEditor::onTimer(clap_id timer) {
-  if (open_ && timer == timer_) owner_.core().getEditor()->idle();
+  if (!window_ || timer != timer_) return;
+  window_->idle();
+  window_->paintPending();
 }
 
 }  // namespace torvix::clap

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "editor/EditorWindow.h"
+#include "formats/CoreParameterLink.h"
 #include "formats/clap/abi/ext/Gui.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
 
@@ -15,13 +18,13 @@ class ClapPlugin;
 
 class ClapEditor {
  public:
-  static constexpr uint32_t kWidth = 358;
-  static constexpr uint32_t kHeight = 390;
+  static constexpr uint32_t kWidth = EditorWindow::kWidth;
+  static constexpr uint32_t kHeight = EditorWindow::kHeight;
   // How often the host's timer services the window: often enough for the
   // editor's own 25 ms redraw timer.
   static constexpr uint32_t kTimerMs = 16;
 
-  explicit ClapEditor(ClapPlugin& owner) : owner_(owner) {}
+  ClapEditor(ClapPlugin& owner, PluginCore& core) : owner_(owner), link_(core) {}
   ~ClapEditor();
   ClapEditor(const ClapEditor&) = delete;
   ClapEditor& operator=(const ClapEditor&) = delete;
@@ -41,10 +44,12 @@ class ClapEditor {
 
  private:
   ClapPlugin& owner_;
+  CoreParameterLink link_;
   const clap_host_timer_support_t* hostTimers_ = nullptr;
   clap_id timer_ = CLAP_INVALID_ID;
   bool created_ = false;
-  bool open_ = false;
+  // Made by set_parent, inside the host's window.
+  std::unique_ptr<EditorWindow> window_;
 };
 
 }  // namespace torvix::clap

@@ -3,37 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Presets.h"
+#include "model/Presets.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 
 namespace torvix::clap {
-namespace {
-
-// The core's VST 2 base asks its host for a version and a rate while it is
-// built; gestures from the editor come back as automation.
-vst2::intptr VST_CALL coreMaster(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index, vst2::intptr,
-                                 void*, float opt) {
-  switch (opcode) {
-    case vst2::audioMasterVersion: return 2400;
-    case vst2::audioMasterAutomate:
-      if (effect && effect->user)
-        static_cast<ClapPlugin*>(effect->user)->queueEdit({Edit::Kind::Value, static_cast<uint32_t>(index), opt});
-      return 0;
-    default: return 0;
-  }
-}
-
-}  // namespace
-
 ClapPlugin::ClapPlugin(const clap_host_t* host)
     : plugin_{&kDescriptor,        this,          &clapInit,         &clapDestroy,
               &clapActivate,       &clapDeactivate, &clapStartProcessing, &clapStopProcessing,
               &clapReset,          &clapProcess,  &clapGetExtension, &clapOnMainThread},
       host_(host),
-      core_(std::make_unique<APlugin>(&coreMaster)),
-      editor_(*this) {
-  core_->getAeffect()->user = this;
+      core_(std::make_unique<PluginCore>()),
+      editor_(*this, *core_) {
+  core_->setEditListener(this);
 }
 
 bool ClapPlugin::init() {
@@ -113,6 +95,14 @@ void ClapPlugin::sendEdits(const clap_output_events_t* out) {
   }
 }
 
+void ClapPlugin::editBegan(int32_t slot) { queueEdit({Edit::Kind::Begin, static_cast<uint32_t>(slot), 0.0f}); }
+
+void ClapPlugin::valueEdited(int32_t slot, float value) {
+  queueEdit({Edit::Kind::Value, static_cast<uint32_t>(slot), value});
+}
+
+void ClapPlugin::editEnded(int32_t slot) { queueEdit({Edit::Kind::End, static_cast<uint32_t>(slot), 0.0f}); }
+
 void ClapPlugin::queueEdit(const Edit& edit) {
   if (edit.param >= kClapParams) return;
   edits_.push(edit);
@@ -126,35 +116,36 @@ void ClapPlugin::valuesChanged() {
 }
 
 void ClapPlugin::loadFactoryPreset(int program) {
-  core_->setProgram(program);
-  for (int32_t slot = 0; slot < kNamedParams; ++slot) core_->setParameter(slot, kPresets[program].values[slot]);
-  core_->setProgramName(const_cast<char*>(kPresets[program].name));
+  const Preset& preset = kPresets[static_cast<size_t>(program)];
+  core_->selectProgram(program);
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) core_->setParameter(slot, preset.values[slot]);
+  core_->renameCurrentProgram(preset.name);
 }
 
 StateRecord ClapPlugin::captureState() {
   StateRecord record;
-  const int32_t current = core_->getProgram();
-  for (int32_t slot = 0; slot < kNumParams; ++slot) record.values[static_cast<size_t>(slot)] = core_->getParameter(slot);
-  record.program = static_cast<uint32_t>(current);
+  for (int32_t slot = 0; slot < kNumParams; ++slot) record.values[static_cast<size_t>(slot)] = core_->parameter(slot);
+  record.program = static_cast<uint32_t>(core_->currentProgram());
   for (int32_t p = 0; p < kStatePrograms; ++p) {
     StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
-    core_->getProgramNameIndexed(0, p, program.name.data());
-    core_->setProgram(p);
-    for (int32_t slot = 0; slot < kNumParams; ++slot) program.values[static_cast<size_t>(slot)] = core_->getParameter(slot);
+    core_->programName(p, program.name.data(), program.name.size());
+    for (int32_t slot = 0; slot < kNumParams; ++slot)
+      program.values[static_cast<size_t>(slot)] = core_->programValue(p, slot);
   }
-  core_->setProgram(current);
-  for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
   return record;
 }
 
+// The bank first, without selecting anything; then the current program,
+// whose stored values equal the current ones in any record this plug-in
+// wrote, so that a running instance hears no other program on the way.
 void ClapPlugin::restoreState(const StateRecord& record) {
   for (int32_t p = 0; p < kStatePrograms; ++p) {
     const StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
-    core_->setProgram(p);
-    for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, program.values[static_cast<size_t>(slot)]);
-    core_->setProgramName(const_cast<char*>(program.name.data()));
+    for (int32_t slot = 0; slot < kNumParams; ++slot)
+      core_->storeProgramValue(p, slot, program.values[static_cast<size_t>(slot)]);
+    core_->renameProgram(p, program.name.data());
   }
-  core_->setProgram(static_cast<int32_t>(record.program));
+  core_->selectProgram(static_cast<int32_t>(record.program));
   for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
 }
 

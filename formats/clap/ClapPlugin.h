@@ -7,7 +7,6 @@
 #include <atomic>
 #include <memory>
 
-#include "core/uPlugin.h"
 #include "formats/clap/ClapEditor.h"
 #include "formats/clap/EditQueue.h"
 #include "formats/clap/StateRecord.h"
@@ -16,13 +15,15 @@
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
+#include "plugin/EditListener.h"
+#include "plugin/PluginCore.h"
 
 namespace torvix::clap {
 
 // Parameters a CLAP host sees: the named ones, their ids the slot numbers.
 inline constexpr uint32_t kClapParams = kNamedParams;
 
-class ClapPlugin {
+class ClapPlugin final : private EditListener {
  public:
   explicit ClapPlugin(const clap_host_t* host);
   ClapPlugin(const ClapPlugin&) = delete;
@@ -31,7 +32,7 @@ class ClapPlugin {
   const clap_plugin_t* clapPlugin() const { return &plugin_; }
   static ClapPlugin& of(const clap_plugin_t* plugin) { return *static_cast<ClapPlugin*>(plugin->plugin_data); }
 
-  APlugin& core() { return *core_; }
+  PluginCore& core() { return *core_; }
   const clap_host_t* host() const { return host_; }
   ClapEditor& editor() { return editor_; }
 
@@ -40,8 +41,6 @@ class ClapPlugin {
   void applyEvent(const clap_event_header_t& event);
   void sendEdits(const clap_output_events_t* out);
 
-  // [main-thread] The editor began, changed or ended an edit of `param`.
-  void queueEdit(const Edit& edit);
   // [main-thread] Values changed behind the host's back (state, preset).
   void valuesChanged();
   // [main-thread] The factory program `program` selected with its stored
@@ -66,6 +65,12 @@ class ClapPlugin {
   const void* extension(const char* id) const;
   void onMainThread();
 
+  // The editor's gestures, queued for the host.
+  void editBegan(int32_t slot) override;
+  void valueEdited(int32_t slot, float value) override;
+  void editEnded(int32_t slot) override;
+  void queueEdit(const Edit& edit);
+
   static bool CLAP_ABI clapInit(const clap_plugin_t* plugin);
   static void CLAP_ABI clapDestroy(const clap_plugin_t* plugin);
   static bool CLAP_ABI clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
@@ -82,7 +87,7 @@ class ClapPlugin {
   const clap_host_t* host_;
   const clap_host_params_t* hostParams_ = nullptr;
   const clap_host_preset_load_t* hostPresetLoad_ = nullptr;
-  std::unique_ptr<APlugin> core_;
+  std::unique_ptr<PluginCore> core_;
   ClapEditor editor_;
   EditQueue edits_;
   bool initialised_ = false;

@@ -2,17 +2,15 @@
 // (0..1), names the VST 2 host names, texts from the parameter model.
 #include <cmath>
 
-#include "core/ParameterTable.h"
-#include "core/Presets.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
-#include "formats/clap/TextCopy.h"
+#include "model/BoundedText.h"
+#include "model/ParameterModel.h"
+#include "model/Presets.h"
+#include "model/numeric.h"
 
 namespace torvix::clap {
 namespace {
-
-// A new instance starts on the last program.
-constexpr int kInitialProgram = 7;
 
 uint32_t CLAP_ABI paramCount(const clap_plugin_t*) { return kClapParams; }
 
@@ -21,23 +19,25 @@ bool CLAP_ABI paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t*
   info->id = index;
   info->flags = CLAP_PARAM_IS_AUTOMATABLE;
   info->cookie = nullptr;
-  copyText(info->name, kParameterTable[index].hostName, CLAP_NAME_SIZE);
+  copyText(info->name, kParameterModel[index].hostName, CLAP_NAME_SIZE);
   info->module[0] = '\0';
   info->min_value = 0.0;
   info->max_value = 1.0;
-  info->default_value = kPresets[kInitialProgram].values[index];
+  info->default_value = kPresets[kStartProgram].values[index];
   return true;
 }
 
 bool CLAP_ABI paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
   if (id >= kClapParams || !value) return false;
-  *value = ClapPlugin::of(plugin).core().getParameter(static_cast<int32_t>(id));
+  *value = ClapPlugin::of(plugin).core().parameter(static_cast<int32_t>(id));
   return true;
 }
 
 bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
   if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
-  return false;
+  // The value as the parameter stores it: clamped, single precision.
+  parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text, capacity);
+  return true;
 }
 
 bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id id, const char* text, double* value) {

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <new>
 
-#include "core/Presets.h"
+#include "model/Presets.h"
 #include "formats/clap/Descriptor.h"
 
 namespace torvix::clap {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 
 namespace torvix::clap {
 
