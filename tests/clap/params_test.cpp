@@ -1,0 +1,93 @@
+// The parameters as a CLAP host sees them: the VST 2 build's names, values
+// and ranges, the model's texts, and the host's changes when not processing.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "tests/clap/ClapFixture.h"
+
+namespace torvix::test {
+namespace {
+
+TEST_F(ClapBesideVst2Test, TwentyTwoParametersNamedAndValuedAsVst2) {
+  auto clap = newClap();
+  auto vst2 = newVst2();
+  ASSERT_TRUE(clap && vst2);
+  ASSERT_EQ(clap->paramCount(), 22u);
+  for (uint32_t i = 0; i < 22; ++i) {
+    const auto info = clap->paramInfo(i);
+    ASSERT_TRUE(info) << i;
+    EXPECT_EQ(info->id, i) << "ids are the slot numbers";
+    EXPECT_EQ(std::string(info->name), vst2->getParameterName(static_cast<int32_t>(i)));
+    EXPECT_EQ(info->module[0], '\0');
+    EXPECT_EQ(info->flags, CLAP_PARAM_IS_AUTOMATABLE);
+    EXPECT_EQ(info->cookie, nullptr);
+    EXPECT_EQ(info->min_value, 0.0);
+    EXPECT_EQ(info->max_value, 1.0);
+    const float start = vst2->getParameter(static_cast<int32_t>(i));
+    EXPECT_EQ(info->default_value, start) << "a new instance starts on its defaults";
+    EXPECT_EQ(clap->paramValue(i), start);
+  }
+  for (uint32_t i : {22u, 24u, 25u, UINT32_MAX}) {
+    EXPECT_FALSE(clap->paramInfo(i)) << i;
+    EXPECT_FALSE(clap->paramValue(i)) << i;
+  }
+}
+
+struct TextCase {
+  clap_id param;
+  double value;
+  const char* text;
+};
+
+TEST_F(ClapTest, ValueTextsAreTheModelsReadoutTexts) {
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  for (const TextCase& c : {TextCase{0, 0.0, "-40dB"}, TextCase{0, 1.0, "0dB"}, TextCase{0, 0.123, "-35.1dB"},
+                            TextCase{2, 0.5, "-5dB"}, TextCase{3, 0.0, "1"}, TextCase{3, 1.0, "16"},
+                            TextCase{5, 0.123, "12.3%"}, TextCase{10, 0.25, "31.2ms"}, TextCase{13, 1.0, "500ms"},
+                            TextCase{9, 0.1, "0.05Hz"}, TextCase{14, 0.5, "0.85Hz"},
+                            // Beyond the range the text is that of the clamped value.
+                            TextCase{0, 7.0, "0dB"}, TextCase{1, -1.0, "-40dB"}})
+    EXPECT_EQ(clap->valueToText(c.param, c.value), c.text) << c.param << " at " << c.value;
+}
+
+TEST_F(ClapTest, ValueTextsStayInsideSmallBuffers) {
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  EXPECT_EQ(clap->valueToText(0, 0.123, 4), "-35");
+  EXPECT_EQ(clap->valueToText(0, 0.123, 1), "");
+  EXPECT_FALSE(clap->valueToText(0, 0.5, 0));
+  EXPECT_FALSE(clap->valueToText(22, 0.5));
+  EXPECT_FALSE(clap->valueToText(0, std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_FALSE(clap->valueToText(0, std::numeric_limits<double>::infinity()));
+}
+
+TEST_F(ClapTest, FlushWhileInactiveAppliesHostChanges) {
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  host::InputEvents in;
+  in.addParamValue(0, 4, 0.625);
+  in.addParamValue(0, 21, 2.0);
+  in.addParamValue(0, 23, 0.5);
+  host::OutputEvents out;
+  clap->flush(in, out);
+  EXPECT_EQ(clap->paramValue(4), 0.625);
+  EXPECT_EQ(clap->paramValue(21), 1.0);
+  EXPECT_TRUE(out.events().empty()) << "nothing of the plug-in's own to tell";
+}
+
+TEST_F(ClapTest, FlushWhileActiveButNotProcessingAppliesHostChanges) {
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  ASSERT_TRUE(clap->activate(44100.0, 1, 512));
+  host::InputEvents in;
+  in.addParamValue(0, 3, 0.0);
+  host::OutputEvents out;
+  clap->flush(in, out);
+  EXPECT_EQ(clap->paramValue(3), 0.0);
+}
+
+}  // namespace
+}  // namespace torvix::test
