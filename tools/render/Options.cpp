@@ -143,8 +143,8 @@ Options:
   --set INDEX=VALUE     set parameter INDEX (0..24) to VALUE (0..1) after the
                         program; may be given many times, applied in order
   --block FRAMES        frames per block, 1..65536 (default 512)
-  --plugin PATH         the plug-in to load (default: torvix.so beside
-                        this program)
+  --plugin PATH         the plug-in to load, a VST 2 library or a .clap
+                        module (default: torvix.so beside this program)
   --list                print the plug-in's programs and parameters, one per
                         line as KIND<TAB>INDEX<TAB>NAME, and exit
   --write-default-input OUTPUT

@@ -16,62 +16,44 @@ std::string defaultPluginPath() {
   return executable.substr(0, executable.find_last_of('/') + 1) + "torvix.so";
 }
 
-Session::Session(const std::string& pluginPath, int sampleRate)
-    : path_(pluginPath), sampleRate_(sampleRate) {
+Session::Session(const std::string& pluginPath, int sampleRate) {
   std::string error;
-  module_ = host::Module::load(path_, error);
-  if (!module_) throw RenderError("cannot load the plug-in: " + error);
-  host::HostSettings settings;
-  settings.sampleRate = static_cast<float>(sampleRate);
-  plugin_ = host::Plugin::create(*module_, settings);
-  if (!plugin_) throw RenderError("the plug-in " + path_ + " refused to start");
-  const vst2::AEffect& effect = plugin_->effect();
-  if (effect.numInputs != 2 || effect.numOutputs != 2 || !(effect.flags & vst2::effFlagsCanReplacing)) {
-    throw RenderError("the plug-in " + path_ + " is no stereo effect with a replacing routine");
-  }
-  plugin_->open();
+  effect_ = host::Effect::load(pluginPath, static_cast<float>(sampleRate), error);
+  if (!effect_) throw RenderError("cannot load the plug-in: " + error);
 }
 
-Session::~Session() {
-  if (started_) plugin_->setActive(false);
-}
+Session::~Session() = default;
 
-void Session::start(int32_t blockSize) {
-  plugin_->dispatch(vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate_));
-  plugin_->dispatch(vst2::effSetBlockSize, 0, blockSize);
-  plugin_->setActive(true);
-  started_ = true;
-}
+void Session::start(int32_t blockSize) { effect_->start(blockSize); }
 
 void Session::apply(const std::optional<long>& program, const std::vector<ParameterOverride>& overrides) {
-  const vst2::AEffect& effect = plugin_->effect();
-  if (program && (*program < 0 || *program >= effect.numPrograms)) {
-    throw UsageError("program " + std::to_string(*program) + " is outside 0.." +
-                     std::to_string(effect.numPrograms - 1));
+  const int32_t programs = effect_->programCount();
+  const int32_t parameters = effect_->parameterCount();
+  if (program && (*program < 0 || *program >= programs)) {
+    throw UsageError("program " + std::to_string(*program) + " is outside 0.." + std::to_string(programs - 1));
   }
   for (const ParameterOverride& change : overrides) {
-    if (change.index < 0 || change.index >= effect.numParams) {
+    if (change.index < 0 || change.index >= parameters) {
       throw UsageError("parameter index " + std::to_string(change.index) + " is outside 0.." +
-                       std::to_string(effect.numParams - 1));
+                       std::to_string(parameters - 1));
     }
   }
-  if (program) plugin_->setProgram(static_cast<vst2::int32>(*program));
+  if (program) effect_->selectProgram(static_cast<int32_t>(*program));
   for (const ParameterOverride& change : overrides) {
-    plugin_->setParameter(static_cast<vst2::int32>(change.index), change.value);
+    effect_->setParameter(static_cast<int32_t>(change.index), change.value);
   }
 }
 
 void Session::processReplacing(float** inputs, float** outputs, int32_t frames) {
-  plugin_->processReplacing(inputs, outputs, frames);
+  effect_->processReplacing(inputs, outputs, frames);
 }
 
 void Session::list(std::ostream& out) {
-  const vst2::AEffect& effect = plugin_->effect();
-  for (vst2::int32 i = 0; i < effect.numPrograms; ++i) {
-    out << "program\t" << i << '\t' << plugin_->getProgramNameIndexed(i) << '\n';
+  for (int32_t i = 0; i < effect_->programCount(); ++i) {
+    out << "program\t" << i << '\t' << effect_->programName(i) << '\n';
   }
-  for (vst2::int32 i = 0; i < effect.numParams; ++i) {
-    out << "parameter\t" << i << '\t' << plugin_->getParameterName(i) << '\n';
+  for (int32_t i = 0; i < effect_->parameterCount(); ++i) {
+    out << "parameter\t" << i << '\t' << effect_->parameterName(i) << '\n';
   }
 }
 

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/Effect.h"
 #include "tools/render/Options.h"
 
 namespace torvix::render {
@@ -19,9 +18,10 @@ std::string defaultPluginPath();
 
 class Session {
  public:
-  // Loads the library, creates an instance for a host running at
-  // `sampleRate` and opens it. Throws RenderError when the library is no
-  // plug-in, refuses to start or is no stereo effect with a replacing routine.
+  // Loads the library (a VST 2 library or a .clap module), creates an
+  // instance for a host running at `sampleRate` and opens it. Throws
+  // RenderError when the library is no plug-in, refuses to start or is no
+  // stereo effect with a replacing routine.
   Session(const std::string& pluginPath, int sampleRate);
   // Turns the instance off again before the host closes it.
   ~Session();
@@ -38,11 +38,7 @@ class Session {
   void list(std::ostream& out);
 
  private:
-  std::string path_;
-  int sampleRate_;
-  std::unique_ptr<host::Module> module_;
-  std::unique_ptr<host::Plugin> plugin_;
-  bool started_ = false;
+  std::unique_ptr<host::Effect> effect_;
 };
 
 }  // namespace torvix::render

@@ -14,6 +14,10 @@
 #include "host/EditorHost.h"
 #include "host/Module.h"
 #include "host/Plugin.h"
+#include "host/clap/ClapEditorHost.h"
+#include "host/clap/ClapPresetIndex.h"
+#include "formats/clap/abi/PresetDiscovery.h"
+#include "host/Effect.h"
 
 namespace torvix::shot {
 namespace {
@@ -23,7 +27,7 @@ constexpr const char* kUsage = R"(Usage: torvix-shot --plugin PATH [--program N]
 Opens the plug-in's editor in a window on the current X display (DISPLAY)
 and writes a screenshot of that window.
 
-  --plugin PATH   the plug-in library to load
+  --plugin PATH   the plug-in to load: a VST 2 library or a .clap module
   --program N     select program N (0..7) before the editor opens
   --idle-ms MS    how long the host idles the open editor before the
                   screenshot (default 300; the editor's timer runs at 25 ms)
@@ -83,7 +87,18 @@ ui::Bitmap toBitmap(const host::Screenshot& shot) {
   return picture;
 }
 
-void run(const Options& options) {
+void checkProgram(int program, int count) {
+  if (program >= count)
+    throw UsageError("program " + std::to_string(program) + " is outside 0.." + std::to_string(count - 1));
+}
+
+void writeShot(host::ParentWindow& window, const std::string& output) {
+  const host::Screenshot shot = window.capture();
+  if (shot.pixels.empty()) throw std::runtime_error("the editor's window could not be read");
+  ui::writePng(output, toBitmap(shot));
+}
+
+void runVst2(const Options& options) {
   std::string error;
   const auto module = host::Module::load(options.plugin, error);
   if (!module) throw std::runtime_error(error);
@@ -91,18 +106,43 @@ void run(const Options& options) {
   if (!plugin) throw std::runtime_error("the plug-in " + options.plugin + " refused to start");
   plugin->open();
   if (options.program) {
-    if (*options.program >= plugin->effect().numPrograms)
-      throw UsageError("program " + std::to_string(*options.program) + " is outside 0.." +
-                       std::to_string(plugin->effect().numPrograms - 1));
+    checkProgram(*options.program, plugin->effect().numPrograms);
     plugin->setProgram(*options.program);
   }
   host::EditorHost editor(*plugin);
   if (!editor.open(error)) throw std::runtime_error(error);
   editor.run(std::chrono::milliseconds(options.idleMs));
-  const host::Screenshot shot = editor.parent()->capture();
-  if (shot.pixels.empty()) throw std::runtime_error("the editor's window could not be read");
-  ui::writePng(options.output, toBitmap(shot));
+  writeShot(*editor.parent(), options.output);
   editor.close();
+}
+
+// The programs of a CLAP module are its factory presets.
+void runClap(const Options& options) {
+  std::string error;
+  const auto module = host::ClapModule::load(options.plugin, error);
+  if (!module) throw std::runtime_error(error);
+  const auto instance = host::ClapInstance::create(*module);
+  if (!instance || !instance->init()) throw std::runtime_error("the plug-in " + options.plugin + " refused to start");
+  if (options.program) {
+    const auto presets = host::indexPresets(*module, error);
+    if (!presets) throw std::runtime_error(error);
+    checkProgram(*options.program, static_cast<int>(presets->presets.size()));
+    const std::string& key = presets->presets[static_cast<size_t>(*options.program)].loadKey;
+    if (!instance->loadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key.c_str()))
+      throw std::runtime_error("the plug-in did not load preset " + key);
+  }
+  host::ClapEditorHost editor(*instance);
+  if (!editor.open(error)) throw std::runtime_error(error);
+  editor.run(std::chrono::milliseconds(options.idleMs));
+  writeShot(*editor.parent(), options.output);
+  editor.close();
+}
+
+void run(const Options& options) {
+  if (host::isClapPath(options.plugin))
+    runClap(options);
+  else
+    runVst2(options);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+// torvix-render given the CLAP module: the same bits as through the VST 2
+// library, programs and overrides included, and the presets as its programs.
+#include <sndfile.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/tools/Scratch.h"
+#include "tests/tools/SoundFiles.h"
+#include "tests/tools/ToolRun.h"
+
+namespace torvix::test {
+namespace {
+
+class RenderClapTest : public ScratchTest {};
+
+std::vector<std::string> linesStarting(const std::string& text, const std::string& start) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    if (line.rfind(start, 0) == 0) lines.push_back(line);
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
+  const char* clap = std::getenv("TORVIX_CLAP");
+  const char* vst2 = std::getenv("TORVIX_PLUGIN");
+  ASSERT_TRUE(clap && vst2);
+  writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, testSound(2, 20001, 48000, 5));
+  const std::vector<std::string> options = {"--program", "4", "--set", "3=1", "--set", "0=0.5", "--block", "100"};
+  for (const char* plugin : {clap, vst2}) {
+    std::vector<std::string> arguments{path("in.wav"), "-o", path(std::string(plugin == clap ? "clap" : "vst2") + ".wav"),
+                                       "--plugin", plugin};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    const ToolResult run = runTool(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const Sound fromClap = readSound(path("clap.wav"));
+  const Sound fromVst2 = readSound(path("vst2.wav"));
+  ASSERT_EQ(fromClap.frames(), 20001u);
+  ASSERT_EQ(fromClap.samples.size(), fromVst2.samples.size());
+  EXPECT_EQ(std::memcmp(fromClap.samples.data(), fromVst2.samples.data(), fromClap.samples.size() * sizeof(float)), 0);
+
+  const ToolResult clapList = runTool({"--list", "--plugin", clap});
+  const ToolResult vst2List = runTool({"--list", "--plugin", vst2});
+  ASSERT_EQ(clapList.status, 0) << clapList.err;
+  EXPECT_EQ(linesStarting(clapList.out, "program\t"), linesStarting(vst2List.out, "program\t"));
+  EXPECT_EQ(linesStarting(clapList.out, "parameter\t").size(), 22u) << "the named parameters only";
+
+  const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", clap, "--set", "22=1"});
+  EXPECT_NE(outside.status, 0) << "slot 22 is no CLAP parameter";
+}
+
+}  // namespace
+}  // namespace torvix::test
