@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the host-call fuzzer (clang, libFuzzer, address and undefined-
-# behaviour sanitizers) and runs it for a bounded time from the committed
+# Builds the host-call fuzzers (clang, libFuzzer, address and undefined-
+# behaviour sanitizers), one for the VST 2 entry points and one for the CLAP
+# ones, and runs both side by side for a bounded time from the committed
 # seeds. Exits non-zero when an input crashes the plug-in or breaks a check;
 # the input is kept in build/fuzz/artifacts.
 #   scripts/fuzz.sh [SECONDS] [libFuzzer options...]   (default 60 s)
@@ -15,10 +16,24 @@ build=build/fuzz
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build"
 
-# New inputs go to a corpus in the build folder; the seeds stay as committed.
-mkdir -p "$build/corpus" "$build/artifacts"
+# New inputs go to corpora in the build folder; the seeds stay as committed.
+mkdir -p "$build/corpus" "$build/clap-corpus" "$build/artifacts"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
-"$build/torvix_host_calls_fuzzer" "$build/corpus" fuzz/corpus \
-  -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
-  -artifact_prefix="$build/artifacts/" "$@"
+run() {
+  local fuzzer=$1 corpus=$2 seeds=$3
+  shift 3
+  "$build/$fuzzer" "$build/$corpus" "$seeds" \
+    -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$fuzzer-" "$@" >"$build/$fuzzer.log" 2>&1
+}
+run torvix_host_calls_fuzzer corpus fuzz/corpus "$@" &
+vst2=$!
+status=0
+run torvix_clap_calls_fuzzer clap-corpus fuzz/clap-corpus "$@" || status=$?
+wait "$vst2" || status=$?
+for fuzzer in torvix_host_calls_fuzzer torvix_clap_calls_fuzzer; do
+  echo "-- $fuzzer"
+  tail -n 6 "$build/$fuzzer.log"
+done
+exit "$status"

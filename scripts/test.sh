@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: natively, the Windows builds under
 # Wine, the editor's window tests under a virtual X display, the thread tests
-# under ThreadSanitizer and a bounded run of the host-call fuzzer.
+# under ThreadSanitizer and a bounded run of the host-call fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,7 +19,7 @@ echo "== threads under ThreadSanitizer"
 bash scripts/tsan.sh
 
 echo "== fuzzing host calls for ${TORVIX_FUZZ_SECONDS:-60} s"
-bash scripts/fuzz.sh "${TORVIX_FUZZ_SECONDS:-60}" 2>&1 | tail -n 12
+bash scripts/fuzz.sh "${TORVIX_FUZZ_SECONDS:-60}" 2>&1 | tail -n 14
 
 for preset in linux win32 win64; do
   echo "== test $preset"

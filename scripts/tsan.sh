@@ -7,12 +7,13 @@ cd "$(dirname "$0")/.."
 
 source scripts/display.sh
 build=build/tsan
-tests=(thread_safety_tests editor_race_tests)
+tests=(thread_safety_tests editor_race_tests clap_thread_tests)
 
 cmake --preset linux -B "$build" -DTORVIX_TSAN=ON -DTORVIX_BENCH=OFF -DTORVIX_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target torvix "${tests[@]}"
+cmake --build "$build" -j "$(nproc)" --target torvix torvix_clap "${tests[@]}"
 
 export TORVIX_PLUGIN="$PWD/$build/torvix.so"
+export TORVIX_CLAP="$PWD/$build/torvix.clap"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 for t in "${tests[@]}"; do
   echo "== $t (ThreadSanitizer)"
