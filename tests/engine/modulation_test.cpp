@@ -27,7 +27,7 @@ void updateAt(Engine& engine, int32_t counter) {
 
 class Modulation : public ::testing::Test {
  protected:
-  void set(int32_t slot, float value) { setParameter(*engine, slot, value); }
+  void set(int32_t slot, float value) { engine->setParameter(slot, value); }
   // Both ends of a sweep at one value: its position no longer matters.
   void hold(int32_t initialSlot, float value) {
     set(initialSlot, value);
@@ -157,7 +157,7 @@ TEST_F(Sweep, SpeedChangeJumpsToTheNewPosition) {
   const auto delayAt = [this](float speed, int32_t counter) {
     const auto other = newEngine();
     for (int32_t slot = 0; slot < kSlotCount; ++slot) other->params[slot].store(engine->params[slot].load());
-    setParameter(*other, ParamInitialInDelaySpeed, speed);
+    other->setParameter(ParamInitialInDelaySpeed, speed);
     test::updateAt(*other, counter);
     return other->stageInDelay[0];
   };
