@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -19,13 +20,27 @@ class SignalPath : public ::testing::Test {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
 };
 
-TEST_F(SignalPath, BothOutputsCarryTheSameSignal) {
+// The chain is fed the mono sum: which input channel carries what does not
+// matter, and both outputs carry the one mix.
+TEST_F(SignalPath, TheMixIsOfTheMonoSumOnBothOutputs) {
   for (const int program : {0, 1, 7}) {
-    factory::applyProgram(*engine, program);
-    set(ParamBands, 1.0f);
-    const Stereo out = render(*engine, musicalSignal(44100, 3), {512});
-    EXPECT_EQ(std::memcmp(out.left.data(), out.right.data(), out.left.size() * sizeof(float)), 0)
-        << "program " << program;
+    SCOPED_TRACE(::testing::Message() << "program " << program);
+    const Stereo in = musicalSignal(44100, 3);
+    ASSERT_NE(in.left, in.right);
+    Stereo swapped = in;
+    std::swap(swapped.left, swapped.right);
+    auto first = std::make_unique<Engine>();
+    auto other = std::make_unique<Engine>();
+    for (Engine* e : {first.get(), other.get()}) {
+      e->initialise(44100.0f);
+      factory::applyProgram(*e, program);
+      e->setParameter(ParamBands, 1.0f);
+    }
+    const Stereo out = render(*first, in, {512});
+    const Stereo outSwapped = render(*other, swapped, {512});
+    EXPECT_TRUE(sameBits(out, outSwapped));
+    EXPECT_EQ(out.left, out.right);
+    EXPECT_NE(out.left, in.left);
   }
 }
 
