@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "tests/tools/Scratch.h"
 #include "tests/tools/SoundFiles.h"
@@ -77,6 +79,20 @@ class RenderFilesTest : public ScratchTest {
     ScratchTest::SetUp();
     writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, testSound(2, 33001, 44100, 7));
   }
+
+  // Until the file being written, wherever it is, has grown past its header:
+  // well into the render. False after ten seconds without one.
+  bool awaitRendering() const {
+    for (int wait = 0; wait < 10000; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      for (const auto& entry : fs::directory_iterator(dir())) {
+        std::error_code gone;
+        const std::uintmax_t size = fs::file_size(entry.path(), gone);
+        if (entry.path().filename() != "in.wav" && !gone && size > 65536) return true;
+      }
+    }
+    return false;
+  }
 };
 
 struct DiskCase {
@@ -128,22 +144,12 @@ TEST_F(RenderFilesTest, ASignalMidRenderLeavesTheOutputPathAsItWas) {
   // within its first few milliseconds.
   writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, testSound(1, size_t{1} << 20, 8000, 8));
   const std::set<std::string> files{"in.wav", "out.wav"};
+  const std::vector<std::string> arguments{path("in.wav"), "-o", path("out.wav"), "--block", "1"};
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(signal));
     writeText(path("out.wav"), kEarlier);
-    RunningTool run({path("in.wav"), "-o", path("out.wav"), "--block", "1"});
-
-    // Sent once the file being written, wherever it is, has grown past its
-    // header: well into the render.
-    bool rendering = false;
-    for (int wait = 0; wait < 10000 && !rendering; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      for (const auto& entry : fs::directory_iterator(dir())) {
-        std::error_code gone;
-        rendering |= entry.path().filename() != "in.wav" && fs::file_size(entry.path(), gone) > 65536;
-      }
-    }
-    ASSERT_TRUE(rendering) << "no file being rendered appeared";
+    RunningTool run(arguments);
+    ASSERT_TRUE(awaitRendering()) << "no file being rendered appeared";
     run.signal(signal);
     const ToolResult result = run.wait();
 
@@ -154,6 +160,21 @@ TEST_F(RenderFilesTest, ASignalMidRenderLeavesTheOutputPathAsItWas) {
     EXPECT_EQ(entries(dir()), files);
     EXPECT_TRUE(contents(path("out.wav")) == kEarlier) << "the earlier file was changed";
   }
+}
+
+TEST_F(RenderFilesTest, ASignalIgnoredFromTheStartStaysIgnored) {
+  writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, testSound(1, size_t{1} << 18, 8000, 8));
+  writeText(path("out.wav"), kEarlier);
+  // As nohup starts a command: the child inherits the ignored hangup.
+  std::signal(SIGHUP, SIG_IGN);
+  RunningTool run({path("in.wav"), "-o", path("out.wav"), "--block", "1"});
+  std::signal(SIGHUP, SIG_DFL);
+  ASSERT_TRUE(awaitRendering()) << "no file being rendered appeared";
+  run.signal(SIGHUP);
+  const ToolResult result = run.wait();
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readSound(path("out.wav")).frames(), size_t{1} << 18);
+  EXPECT_EQ(entries(dir()), (std::set<std::string>{"in.wav", "out.wav"}));
 }
 
 TEST_F(RenderFilesTest, ANewFileGetsThePermissionsOfAnyNewFileAndLinksStay) {

@@ -46,25 +46,47 @@ int sampleBytes(int format) {
   }
 }
 
-// The frames a file's header promises. libsndfile reports the frames present
-// when a WAV or AIFF file is shorter than its sample chunk says, so the
-// chunk's own length is asked for; FLAC keeps its header's count.
-int64_t declaredFrames(SNDFILE* file, const SF_INFO& info) {
-  const int container = info.format & SF_FORMAT_TYPEMASK;
-  const int frameBytes = sampleBytes(info.format) * info.channels;
-  const bool wave = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX;
-  if ((!wave && container != SF_FORMAT_AIFF) || frameBytes == 0) return info.frames;
+// The first chunk of the file with this id, and its length as its header
+// gives it; null when there is none.
+SF_CHUNK_ITERATOR* findChunk(SNDFILE* file, const char* id, uint32_t& length) {
   SF_CHUNK_INFO chunk{};
-  std::strcpy(chunk.id, wave ? "data" : "SSND");
+  std::strcpy(chunk.id, id);
   chunk.id_size = 4;
   SF_CHUNK_ITERATOR* found = sf_get_chunk_iterator(file, &chunk);
-  if (!found || sf_get_chunk_size(found, &chunk) != SF_ERR_NO_ERROR) return info.frames;
-  // An AIFF sample chunk starts with its offset and block size.
-  const int64_t bytes = static_cast<int64_t>(chunk.datalen) - (wave ? 0 : 8);
+  if (!found || sf_get_chunk_size(found, &chunk) != SF_ERR_NO_ERROR) return nullptr;
+  length = chunk.datalen;
+  return found;
+}
+
+// The frames a file's header promises. libsndfile reports the frames present
+// when a WAV or AIFF file is shorter than its header says, so the header is
+// asked itself: the length of a WAV file's sample chunk, the frame count in
+// an AIFF file's common chunk. FLAC keeps its header's count.
+int64_t declaredFrames(SNDFILE* file, const SF_INFO& info) {
+  const int container = info.format & SF_FORMAT_TYPEMASK;
+  const int64_t frameBytes = sampleBytes(info.format) * info.channels;
+  if (frameBytes == 0) return info.frames;
+  int64_t frames = info.frames;
+  uint32_t length = 0;
+  if (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX) {
+    if (!findChunk(file, "data", length)) return info.frames;
+    frames = length / frameBytes;
+  } else if (container == SF_FORMAT_AIFF) {
+    // Channels (2 bytes), then the frames (4, big-endian).
+    unsigned char common[6] = {};
+    SF_CHUNK_INFO chunk{};
+    chunk.data = common;
+    chunk.datalen = sizeof common;
+    SF_CHUNK_ITERATOR* found = findChunk(file, "COMM", length);
+    if (!found || length < sizeof common || sf_get_chunk_data(found, &chunk) != SF_ERR_NO_ERROR) {
+      return info.frames;
+    }
+    frames = int64_t{common[2]} << 24 | int64_t{common[3]} << 16 | int64_t{common[4]} << 8 | common[5];
+  }
   // A header written to a pipe holds a placeholder instead of a length.
   constexpr int64_t kPlaceholder = 0x7ffff000;
-  if (bytes <= 0 || bytes >= kPlaceholder) return info.frames;
-  return std::max<int64_t>(info.frames, bytes / frameBytes);
+  if (frames <= 0 || frames * frameBytes >= kPlaceholder) return info.frames;
+  return std::max(info.frames, frames);
 }
 
 }  // namespace

@@ -42,7 +42,13 @@ void removeOnInterruption() {
   // and a second signal meanwhile only removes the same file again.
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal : kSignals) sigaction(signal, &action, nullptr);
+  for (int signal : kSignals) {
+    // A signal ignored from the start (nohup, a background job of a script)
+    // stays ignored.
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 SignalsHeld::SignalsHeld() {

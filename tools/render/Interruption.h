@@ -10,7 +10,8 @@
 
 namespace torvix::render {
 
-// Installs the handlers; called once, before any file is written.
+// Installs the handlers; called once, before any file is written. Signals
+// the tool was started with ignored are left ignored.
 void removeOnInterruption();
 
 // Holds the three signals back for its lifetime, so that creating, renaming
