@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "editor/ParameterLink.h"
 #include "editor/Readout.h"
 #include "editor/Slider.h"

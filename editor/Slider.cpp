@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "model/numeric.h"
 
 namespace torvix {

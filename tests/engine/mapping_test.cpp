@@ -16,11 +16,7 @@ class EngineMapping : public ::testing::Test {
     engine->initialise(44100.0f);
   }
 
-  // What the plug-in's setParameter does to the engine.
-  void set(int32_t slot, float value) {
-    engine->params[slot].store(clampParameter(value));
-    engine->recompute();
-  }
+  void set(int32_t slot, float value) { engine->setParameter(slot, value); }
 
   std::unique_ptr<Engine> engine;
 };

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/oracle/presets.h"
+#include "tests/support/FactoryPrograms.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {
 namespace {
 
 using namespace vst2;
-using oracle::kPrograms;
+using factory::kPrograms;
 
 const char* const kHostNames[22] = {
     "Wet", "Dry", "Limit", "Bands", "Initial Phase Min", "Final Phase Min", "Inital Phase Max",

@@ -23,7 +23,10 @@ constexpr const char* kTestedPlugin = "TORVIX_PLUGIN";
 constexpr size_t kFrames = 33001;
 
 Stereo asStereo(const Sound& sound) {
-  return {sound.channel(0), sound.channel(sound.channels - 1)};
+  Stereo s;
+  s.left = sound.channel(0);
+  s.right = sound.channel(sound.channels - 1);
+  return s;
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "model/ParameterModel.h"
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "tools/artgen/Sprites.h"
 
 namespace torvix::artgen {

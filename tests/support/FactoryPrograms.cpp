@@ -1,6 +1,6 @@
-#include "tests/oracle/presets.h"
+#include "tests/support/FactoryPrograms.h"
 
-namespace torvix::oracle {
+namespace torvix::factory {
 
 const Program kPrograms[kProgramCount] = {
     {"Delayed", {0.975f, 1.0f, 0.4f, 0.4875f, 0.925f, 0.925f, 0.925f, 0.875f, 0.0f, 0.0f, 0.7625f,
@@ -27,4 +27,4 @@ const Program kPrograms[kProgramCount] = {
                  0.2125f}},
 };
 
-}  // namespace torvix::oracle
+}  // namespace torvix::factory

@@ -1,12 +1,20 @@
 // Where everything of the editor window lies, in pixels, designed at 96 dpi
-// and never scaled. The window builds its controls from these tables and the
-// artwork generator paints the background to match them.
+// and never scaled: which slot's slider sits where, and the readout. The
+// editor builds its controls from these tables and the artwork generator
+// paints the background to match them, so both read them from here.
 #pragma once
 
 #include "model/Parameters.h"
-#include "ui/Geometry.h"
 
 namespace torvix::layout {
+
+// A rectangle: top-left corner and size.
+struct Box {
+  int left;
+  int top;
+  int width;
+  int height;
+};
 
 inline constexpr int kClientWidth = 358;
 inline constexpr int kClientHeight = 390;
@@ -24,7 +32,7 @@ struct SliderPlace {
 };
 
 struct SliderRow {
-  ui::Rect bounds;  // of the row's panel, on the window
+  Box bounds;  // of the row's panel, on the window
   int stripWidth;   // of the strip's control; its picture is always the full strip
   int sliderCount;
   SliderPlace sliders[3];
@@ -45,14 +53,14 @@ inline constexpr SliderRow kRows[] = {
 
 // The readout: a panel one pixel higher than its backdrop picture, and the
 // transparent picture the readout is drawn into.
-inline constexpr ui::Rect kReadoutPanel{20, 310, 208, 41};
-inline constexpr ui::Rect kReadoutBackdrop{0, 0, 208, 40};
-inline constexpr ui::Rect kReadout{2, 10, 200, 23};
+inline constexpr Box kReadoutPanel{20, 310, 208, 41};
+inline constexpr Box kReadoutBackdrop{0, 0, 208, 40};
+inline constexpr Box kReadout{2, 10, 200, 23};
 
 // The background control reaches past the client area, which cuts it.
-inline constexpr ui::Rect kBackgroundControl{0, 0, 361, 401};
+inline constexpr Box kBackgroundControl{0, 0, 361, 401};
 // The hidden surface every slider picture is composed on, then copied in one step.
-inline constexpr ui::Rect kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
+inline constexpr Box kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
 
 inline constexpr int kTimerMs = 25;
 
