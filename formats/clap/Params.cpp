@@ -40,10 +40,8 @@ bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* 
   return true;
 }
 
-bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id id, const char* text, double* value) {
-  if (id >= kClapParams || !text || !value) return false;
-  return false;
-}
+// Typed values are not understood: hosts then offer no text entry.
+bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
 
 void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in,
                          const clap_output_events_t* out) {

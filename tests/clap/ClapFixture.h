@@ -15,11 +15,6 @@
 
 namespace torvix::test {
 
-inline std::string clapPath() {
-  const char* path = std::getenv("TORVIX_CLAP");
-  return path ? path : "";
-}
-
 class ClapTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

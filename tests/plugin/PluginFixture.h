@@ -18,6 +18,15 @@ inline std::string pluginPath() {
   return path ? path : "";
 }
 
+// TORVIX_CLAP, or torvix.clap beside the VST 2 library that TORVIX_PLUGIN
+// names: the build puts both in one folder.
+inline std::string clapPath() {
+  if (const char* path = std::getenv("TORVIX_CLAP")) return path;
+  const std::string vst2 = pluginPath();
+  const size_t folder = vst2.find_last_of("/\\");
+  return (folder == std::string::npos ? std::string() : vst2.substr(0, folder + 1)) + "torvix.clap";
+}
+
 class PluginTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/plugin/PluginFixture.h"
 #include "tests/tools/Scratch.h"
 #include "tests/tools/SoundFiles.h"
 #include "tests/tools/ToolRun.h"
@@ -29,9 +30,10 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 }
 
 TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
-  const char* clap = std::getenv("TORVIX_CLAP");
+  const std::string clapFile = clapPath();
+  const char* clap = clapFile.c_str();
   const char* vst2 = std::getenv("TORVIX_PLUGIN");
-  ASSERT_TRUE(clap && vst2);
+  ASSERT_TRUE(vst2);
   writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, testSound(2, 20001, 48000, 5));
   const std::vector<std::string> options = {"--program", "4", "--set", "3=1", "--set", "0=0.5", "--block", "100"};
   for (const char* plugin : {clap, vst2}) {
