@@ -54,7 +54,13 @@ bool ClapPlugin::startProcessing() {
   return true;
 }
 
-void ClapPlugin::stopProcessing() { processing_ = false; }
+// Edits queued for a block that will not come now must still reach the
+// host: a flush is asked for from the main thread (never from this one).
+void ClapPlugin::stopProcessing() {
+  processing_ = false;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (edits_.pending() && host_->request_callback) host_->request_callback(host_);
+}
 
 // The engine has no state to clear apart from what it hears: its delay
 // lines and sweeps go on, as they do across a VST 2 suspend and resume.
@@ -106,9 +112,14 @@ void ClapPlugin::editEnded(int32_t slot) { queueEdit({Edit::Kind::End, static_ca
 void ClapPlugin::queueEdit(const Edit& edit) {
   if (edit.param >= kClapParams) return;
   edits_.push(edit);
-  // While processing, the next block takes them; otherwise the host must
-  // be asked for a flush.
-  if (!processing_ && hostParams_ && hostParams_->request_flush) hostParams_->request_flush(host_);
+  // While processing, the next block takes them; otherwise the host must be
+  // asked for a flush. Paired with stopProcessing: one of the two sees the other.
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (!processing_) requestFlush();
+}
+
+void ClapPlugin::requestFlush() {
+  if (hostParams_ && hostParams_->request_flush) hostParams_->request_flush(host_);
 }
 
 void ClapPlugin::valuesChanged() {
@@ -202,7 +213,9 @@ const void* ClapPlugin::extension(const char* id) const {
   return nullptr;
 }
 
-void ClapPlugin::onMainThread() {}
+void ClapPlugin::onMainThread() {
+  if (edits_.pending()) requestFlush();
+}
 
 bool CLAP_ABI ClapPlugin::clapInit(const clap_plugin_t* plugin) { return of(plugin).init(); }
 void CLAP_ABI ClapPlugin::clapDestroy(const clap_plugin_t* plugin) { of(plugin).destroy(); }

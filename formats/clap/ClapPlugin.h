@@ -70,6 +70,7 @@ class ClapPlugin final : private EditListener {
   void valueEdited(int32_t slot, float value) override;
   void editEnded(int32_t slot) override;
   void queueEdit(const Edit& edit);
+  void requestFlush();
 
   static bool CLAP_ABI clapInit(const clap_plugin_t* plugin);
   static void CLAP_ABI clapDestroy(const clap_plugin_t* plugin);

@@ -28,6 +28,9 @@ class EditQueue {
     return true;
   }
 
+  // [any-thread] Whether edits wait to be drained.
+  bool pending() const { return head_.load(std::memory_order_acquire) != tail_.load(std::memory_order_acquire); }
+
   // [audio-thread or main-thread, never both at once] The oldest edit, if
   // any, given to `take`; it stays queued when take answers false.
   template <typename Take>

@@ -165,6 +165,22 @@ TEST_F(ClapEditorTest, ADragWhileProcessingGoesOutWithTheNextBlock) {
   expectGesture(out.events(), 17, kDragged);
 }
 
+TEST_F(ClapEditorTest, EditsLeftWhenProcessingStopsAreAskedToBeFlushed) {
+  ASSERT_TRUE(clap->activate(44100.0, 1, 256));
+  ASSERT_TRUE(clap->startProcessing());
+  openEditor();
+  drag(*editor, 9);
+  clap->stopProcessing();
+  EXPECT_GE(clap->requests().callback, 1);
+  clap->runCallbacks();
+  EXPECT_GE(clap->requests().flush, 1) << "asked from the main thread";
+  host::InputEvents none;
+  host::OutputEvents out;
+  clap->flush(none, out);
+  expectGesture(out.events(), 9, kDragged);
+  EXPECT_TRUE(clap->requests().wrongThread.empty());
+}
+
 TEST_F(ClapEditorTest, AHostOutOfRoomGetsTheEditsLater) {
   openEditor();
   drag(*editor, 0);
