@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/Presets.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
+#include "model/Presets.h"
 
 namespace torvix::clap {
+
 ClapPlugin::ClapPlugin(const clap_host_t* host)
-    : plugin_{&kDescriptor,        this,          &clapInit,         &clapDestroy,
-              &clapActivate,       &clapDeactivate, &clapStartProcessing, &clapStopProcessing,
-              &clapReset,          &clapProcess,  &clapGetExtension, &clapOnMainThread},
+    : plugin_{&kDescriptor,     this,           &clapInit,         &clapDestroy,
+              &clapActivate,    &clapDeactivate, &clapStartProcessing, &clapStopProcessing,
+              &clapReset,       &clapProcess,    &clapGetExtension,    &clapOnMainThread},
       host_(host),
       core_(std::make_unique<PluginCore>()),
       editor_(*this, *core_) {
@@ -27,13 +28,9 @@ bool ClapPlugin::init() {
   return true;
 }
 
-void ClapPlugin::destroy() {
-  // A careless host may destroy an instance that is still running.
-  if (processing_) stopProcessing();
-  if (active_) deactivate();
-  editor_.destroy();
-  delete this;
-}
+// Also what a careless host gets that destroys a running instance or an open
+// editor: the editor goes before the core it shows and gives its timer back.
+void ClapPlugin::destroy() { delete this; }
 
 // The engine keeps its fixed timing base whatever the host's rate, and has
 // nothing to allocate: any rate and any block range will do.
@@ -58,7 +55,6 @@ bool ClapPlugin::startProcessing() {
 // host: a flush is asked for from the main thread (never from this one).
 void ClapPlugin::stopProcessing() {
   processing_ = false;
-  std::atomic_thread_fence(std::memory_order_seq_cst);
   if (edits_.pending() && host_->request_callback) host_->request_callback(host_);
 }
 
@@ -113,8 +109,9 @@ void ClapPlugin::queueEdit(const Edit& edit) {
   if (edit.param >= kClapParams) return;
   edits_.push(edit);
   // While processing, the next block takes them; otherwise the host must be
-  // asked for a flush. Paired with stopProcessing: one of the two sees the other.
-  std::atomic_thread_fence(std::memory_order_seq_cst);
+  // asked for a flush. With stopProcessing on the audio thread, one of the two
+  // sees the other (both in sequential order: the push, then this read; the
+  // store there, then its read of the queue).
   if (!processing_) requestFlush();
 }
 
@@ -187,7 +184,7 @@ int32_t ClapPlugin::process(const clap_process_t& block) {
     if (until <= done) return;
     const float* in[2] = {inputs[0] + done, inputs[1] + done};
     float* out[2] = {outputs[0] + done, outputs[1] + done};
-    core_->processReplacing(const_cast<float**>(in), out, static_cast<int32_t>(until - done));
+    core_->processReplacing(in, out, static_cast<int32_t>(until - done));
     done = until;
   };
   const clap_input_events_t* events = block.in_events;

@@ -24,12 +24,13 @@ class EditQueue {
     const uint32_t head = head_.load(std::memory_order_relaxed);
     if (head - tail_.load(std::memory_order_acquire) == kCapacity) return false;
     slots_[head % kCapacity] = edit;
-    head_.store(head + 1, std::memory_order_release);
+    // Sequentially consistent: see ClapPlugin::queueEdit.
+    head_.store(head + 1, std::memory_order_seq_cst);
     return true;
   }
 
   // [any-thread] Whether edits wait to be drained.
-  bool pending() const { return head_.load(std::memory_order_acquire) != tail_.load(std::memory_order_acquire); }
+  bool pending() const { return head_.load(std::memory_order_seq_cst) != tail_.load(std::memory_order_acquire); }
 
   // [audio-thread or main-thread, never both at once] The oldest edit, if
   // any, given to `take`; it stays queued when take answers false.
