@@ -50,9 +50,7 @@ void Workload::block() {
   at_ = (at_ + kHostBlock) % kNoiseFrames;
 }
 
-ParameterWrite::ParameterWrite() : engine_(std::make_unique<Engine>()) {
-  startInstance(*engine_, 0);
-}
+ParameterWrite::ParameterWrite() : engine_(std::make_unique<Engine>()) { startInstance(*engine_, 0); }
 
 void ParameterWrite::write() {
   // Walk the named parameters with changing values, as automation would.
@@ -63,7 +61,9 @@ void ParameterWrite::write() {
 
 void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs) {
   const double frameNs = 1e9 / kRealTimeRate;
-  std::fprintf(out, "\n| stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | speed-up |\n");
+  std::fprintf(
+      out,
+      "\n| stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | speed-up |\n");
   std::fprintf(out, "|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
     std::fprintf(out, "| %d | %.1f | %.0f | %.1f | %.0f | %.2f |\n", r.stages, r.referenceNsPerFrame,

@@ -43,14 +43,14 @@ void EditorWindow::buildLayout() {
 
   auto surface = std::make_unique<ui::Picture>("slider surface", rect(layout::kSliderSurface), false);
   surface->setVisible(false);
-  sliderArt_.reset(new SliderArt{add(std::move(surface)), masked(art::bar, art::barMask),
-                                 masked(art::knob, art::knobMask)});
+  sliderArt_.reset(
+      new SliderArt{add(std::move(surface)), masked(art::bar, art::barMask), masked(art::knob, art::knobMask)});
 
   const ui::Bitmap strip = load(art::strip);
   for (const layout::SliderRow& row : layout::kRows) {
     auto& panel = add(std::make_unique<ui::Panel>("slider row", rect(row.bounds)));
-    panel.add(std::make_unique<ui::Picture>("strip", ui::Rect{0, 0, row.stripWidth, layout::kSliderHeight}, false,
-                                            strip));
+    panel.add(
+        std::make_unique<ui::Picture>("strip", ui::Rect{0, 0, row.stripWidth, layout::kSliderHeight}, false, strip));
     for (int i = 0; i < row.sliderCount; ++i) {
       const layout::SliderPlace& place = row.sliders[i];
       Slider& slider = panel.add(std::make_unique<Slider>(place.slot, place.left, *sliderArt_, link_));
@@ -61,8 +61,8 @@ void EditorWindow::buildLayout() {
   }
 
   auto& readoutPanel = add(std::make_unique<ui::Panel>("readout panel", rect(layout::kReadoutPanel)));
-  readoutPanel.add(std::make_unique<ui::Picture>("readout backdrop", rect(layout::kReadoutBackdrop), false,
-                                                 load(art::backdrop)));
+  readoutPanel.add(
+      std::make_unique<ui::Picture>("readout backdrop", rect(layout::kReadoutBackdrop), false, load(art::backdrop)));
   readout_ = &readoutPanel.add(std::make_unique<Readout>(rect(layout::kReadout), masked(art::plate, art::plateMask)));
 }
 

@@ -130,8 +130,7 @@ void ReferenceEngine::runStages(float a, float b) {
   for (int32_t i = 0; i <= s.lastStage; ++i) {
     s.stageIn[i][pos] = i == 0 ? a : s.stageOut[i - 1][pos];
     const float c = s.stageCoef[i];
-    float y = single(D(c) * D(s.stageIn[i][pos]) +
-                     D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & 0xFFFF]) -
+    float y = single(D(c) * D(s.stageIn[i][pos]) + D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & 0xFFFF]) -
                      D(c) * D(s.stageOut[i][(s.sampleCounter - s.stageOutDelay[i]) & 0xFFFF]));
     // An overflowing stage must not leave infinity in its lines.
     if (!std::isfinite(y)) y = 0.0f;
@@ -151,8 +150,7 @@ float ReferenceEngine::limitStage(int32_t i, float a, float b) {
   EngineState& s = *this;
   const float level = single(D(followLevel(i, single((std::fabs(D(a)) + std::fabs(D(b))) * 0.5))) + 1e-12);
   if (level > s.limitThreshold) {
-    s.gainNow = single((1.0 - D(s.limitFloor)) * D(s.limitThreshold) / (D(level) + 0.0001) +
-                       D(s.limitFloor) + 1e-12);
+    s.gainNow = single((1.0 - D(s.limitFloor)) * D(s.limitThreshold) / (D(level) + 0.0001) + D(s.limitFloor) + 1e-12);
   } else {
     s.gainNow = 1.0f;
   }

@@ -11,8 +11,8 @@
 
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/PluginFactory.h"
-#include "formats/clap/abi/Process.h"
 #include "formats/clap/abi/PresetDiscovery.h"
+#include "formats/clap/abi/Process.h"
 #include "formats/clap/abi/ext/Gui.h"
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
@@ -39,8 +39,7 @@ void expect(bool ok, const char* what) {
 // every request; timers are granted and never fire on their own.
 const void* CLAP_ABI hostExtension(const clap_host_t*, const char* id) {
   static const clap_host_params_t params{[](const clap_host_t*, uint32_t) {},
-                                         [](const clap_host_t*, clap_id, uint32_t) {},
-                                         [](const clap_host_t*) {}};
+                                         [](const clap_host_t*, clap_id, uint32_t) {}, [](const clap_host_t*) {}};
   static const clap_host_timer_support_t timers{[](const clap_host_t*, uint32_t, clap_id* id) {
                                                   *id = 1;
                                                   return true;
@@ -58,8 +57,8 @@ const void* CLAP_ABI hostExtension(const clap_host_t*, const char* id) {
 
 void CLAP_ABI hostRequest(const clap_host_t*) {}
 
-const clap_host_t kHost{CLAP_VERSION, nullptr, "fuzz", "", "", "1", &hostExtension,
-                        &hostRequest, &hostRequest, &hostRequest};
+const clap_host_t kHost{CLAP_VERSION, nullptr,        "fuzz",       "",           "",
+                        "1",          &hostExtension, &hostRequest, &hostRequest, &hostRequest};
 
 template <typename T>
 const T* extension(const clap_plugin_t* plugin, const char* id) {
@@ -188,31 +187,53 @@ ClapSession::~ClapSession() { plugin_->destroy(plugin_); }
 
 void ClapSession::step(FuzzInput& in) {
   switch (in.byte() % 8) {
-    case 0: lifecycle(in); break;
-    case 1: process(in); break;
-    case 2: flush(in); break;
-    case 3: queries(in); break;
-    case 4: loadBytes(in); break;
-    case 5: stateRoundTrip(in); break;
-    case 6: preset(in); break;
-    default: gui(in); break;
+    case 0:
+      lifecycle(in);
+      break;
+    case 1:
+      process(in);
+      break;
+    case 2:
+      flush(in);
+      break;
+    case 3:
+      queries(in);
+      break;
+    case 4:
+      loadBytes(in);
+      break;
+    case 5:
+      stateRoundTrip(in);
+      break;
+    case 6:
+      preset(in);
+      break;
+    default:
+      gui(in);
+      break;
   }
   checkInvariants();
 }
 
 void ClapSession::lifecycle(FuzzInput& in) {
   switch (in.byte() % 5) {
-    case 0: active_ = plugin_->activate(plugin_, in.anyFloat(), in.u32(), in.u32()) || active_; break;
+    case 0:
+      active_ = plugin_->activate(plugin_, in.anyFloat(), in.u32(), in.u32()) || active_;
+      break;
     case 1:
       plugin_->deactivate(plugin_);
       active_ = processing_ = false;
       break;
-    case 2: processing_ = plugin_->start_processing(plugin_) || processing_; break;
+    case 2:
+      processing_ = plugin_->start_processing(plugin_) || processing_;
+      break;
     case 3:
       plugin_->stop_processing(plugin_);
       processing_ = false;
       break;
-    default: plugin_->reset(plugin_); break;
+    default:
+      plugin_->reset(plugin_);
+      break;
   }
 }
 
@@ -237,8 +258,7 @@ void ClapSession::process(FuzzInput& in) {
   expect(status == (active_ ? CLAP_PROCESS_CONTINUE : CLAP_PROCESS_ERROR), "process status");
   if (status != CLAP_PROCESS_CONTINUE) return;
   for (size_t c = 0; c < 2; ++c)
-    for (uint32_t n = 0; n < frames; ++n)
-      expect(!std::isnan(outputs[c][n]), "NaN in the output");
+    for (uint32_t n = 0; n < frames; ++n) expect(!std::isnan(outputs[c][n]), "NaN in the output");
 }
 
 void ClapSession::flush(FuzzInput& in) {
@@ -269,7 +289,8 @@ void ClapSession::queries(FuzzInput& in) {
   std::string typed;
   for (int i = in.range(0, 16); i > 0; --i) typed += static_cast<char>(in.range(1, 255));
   double parsed = 0.0;
-  if (params->text_to_value(plugin_, id, typed.c_str(), &parsed)) expect(parsed >= 0.0 && parsed <= 1.0, "parsed outside 0..1");
+  if (params->text_to_value(plugin_, id, typed.c_str(), &parsed))
+    expect(parsed >= 0.0 && parsed <= 1.0, "parsed outside 0..1");
 }
 
 void ClapSession::loadBytes(FuzzInput& in) {
@@ -309,8 +330,12 @@ void ClapSession::gui(FuzzInput& in) {
   const char* api = kApis[in.byte() % 5];
   uint32_t width = 0, height = 0;
   switch (in.byte() % 6) {
-    case 0: gui->create(plugin_, api, in.flag()); break;
-    case 1: gui->destroy(plugin_); break;
+    case 0:
+      gui->create(plugin_, api, in.flag());
+      break;
+    case 1:
+      gui->destroy(plugin_);
+      break;
     case 2:
       if (gui->get_size(plugin_, &width, &height)) expect(width == 358 && height == 390, "editor size");
       break;
@@ -323,7 +348,9 @@ void ClapSession::gui(FuzzInput& in) {
       gui->show(plugin_);
       gui->hide(plugin_);
       break;
-    default: timer->on_timer(plugin_, in.u32() % 3); break;
+    default:
+      timer->on_timer(plugin_, in.u32() % 3);
+      break;
   }
 }
 

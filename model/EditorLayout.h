@@ -32,8 +32,8 @@ struct SliderPlace {
 };
 
 struct SliderRow {
-  Box bounds;  // of the row's panel, on the window
-  int stripWidth;   // of the strip's control; its picture is always the full strip
+  Box bounds;      // of the row's panel, on the window
+  int stripWidth;  // of the strip's control; its picture is always the full strip
   int sliderCount;
   SliderPlace sliders[3];
 };
@@ -41,12 +41,24 @@ struct SliderRow {
 // The first and the last row's panel are one pixel wider than their strips,
 // and Final Max Out lies one pixel right of its column.
 inline constexpr SliderRow kRows[] = {
-    {{20, 30, 321, 13}, 320, 3, {{ParamInitialPhaseMin, 0}, {ParamInitialInDelayMin, 110}, {ParamInitialOutDelayMin, 220}}},
-    {{20, 70, 320, 13}, 320, 3, {{ParamInitialPhaseMax, 0}, {ParamInitialInDelayMax, 110}, {ParamInitialOutDelayMax, 220}}},
+    {{20, 30, 321, 13},
+     320,
+     3,
+     {{ParamInitialPhaseMin, 0}, {ParamInitialInDelayMin, 110}, {ParamInitialOutDelayMin, 220}}},
+    {{20, 70, 320, 13},
+     320,
+     3,
+     {{ParamInitialPhaseMax, 0}, {ParamInitialInDelayMax, 110}, {ParamInitialOutDelayMax, 220}}},
     {{20, 110, 320, 13}, 320, 3, {{ParamFinalPhaseMin, 0}, {ParamFinalInDelayMin, 110}, {ParamFinalOutDelayMin, 220}}},
     {{20, 150, 320, 13}, 320, 3, {{ParamFinalPhaseMax, 0}, {ParamFinalInDelayMax, 110}, {ParamFinalOutDelayMax, 221}}},
-    {{20, 190, 320, 13}, 320, 3, {{ParamInitialPhaseSpeed, 0}, {ParamInitialInDelaySpeed, 110}, {ParamInitialOutDelaySpeed, 220}}},
-    {{20, 230, 320, 13}, 320, 3, {{ParamFinalPhaseSpeed, 0}, {ParamFinalInDelaySpeed, 110}, {ParamFinalOutDelaySpeed, 220}}},
+    {{20, 190, 320, 13},
+     320,
+     3,
+     {{ParamInitialPhaseSpeed, 0}, {ParamInitialInDelaySpeed, 110}, {ParamInitialOutDelaySpeed, 220}}},
+    {{20, 230, 320, 13},
+     320,
+     3,
+     {{ParamFinalPhaseSpeed, 0}, {ParamFinalInDelaySpeed, 110}, {ParamFinalOutDelaySpeed, 220}}},
     {{20, 270, 320, 13}, 320, 3, {{ParamWet, 0}, {ParamDry, 110}, {ParamLimit, 220}}},
     {{240, 320, 101, 13}, 100, 1, {{ParamBands, 0}}},
 };

@@ -10,9 +10,18 @@
 namespace torvix::clap {
 
 ClapPlugin::ClapPlugin(const clap_host_t* host)
-    : plugin_{&kDescriptor,     this,           &clapInit,         &clapDestroy,
-              &clapActivate,    &clapDeactivate, &clapStartProcessing, &clapStopProcessing,
-              &clapReset,       &clapProcess,    &clapGetExtension,    &clapOnMainThread},
+    : plugin_{&kDescriptor,
+              this,
+              &clapInit,
+              &clapDestroy,
+              &clapActivate,
+              &clapDeactivate,
+              &clapStartProcessing,
+              &clapStopProcessing,
+              &clapReset,
+              &clapProcess,
+              &clapGetExtension,
+              &clapOnMainThread},
       host_(host),
       core_(std::make_unique<PluginCore>()),
       editor_(*this, *core_) {
@@ -164,13 +173,12 @@ int32_t ClapPlugin::process(const clap_process_t& block) {
   float* const* inputs = nullptr;
   float* const* outputs = nullptr;
   if (frames > 0) {
-    if (block.audio_inputs_count < 1 || block.audio_outputs_count < 1 || !block.audio_inputs ||
-        !block.audio_outputs)
+    if (block.audio_inputs_count < 1 || block.audio_outputs_count < 1 || !block.audio_inputs || !block.audio_outputs)
       return CLAP_PROCESS_ERROR;
     const clap_audio_buffer_t& in = block.audio_inputs[0];
     clap_audio_buffer_t& out = block.audio_outputs[0];
-    if (in.channel_count < 2 || out.channel_count < 2 || !in.data32 || !out.data32 || !in.data32[0] ||
-        !in.data32[1] || !out.data32[0] || !out.data32[1])
+    if (in.channel_count < 2 || out.channel_count < 2 || !in.data32 || !out.data32 || !in.data32[0] || !in.data32[1] ||
+        !out.data32[0] || !out.data32[1])
       return CLAP_PROCESS_ERROR;
     inputs = in.data32;
     outputs = out.data32;

@@ -73,9 +73,9 @@ void CLAP_ABI onTimer(const clap_plugin_t* plugin, clap_id timer) { editorOf(plu
 
 }  // namespace
 
-const clap_plugin_gui_t kGui = {&isApiSupported, &preferredApi, &create,    &destroy,    &setScale,
-                                &getSize,        &canResize,    &resizeHints, &adjustSize, &setSize,
-                                &setParent,      &setTransient, &suggestTitle, &show,     &hide};
+const clap_plugin_gui_t kGui = {&isApiSupported, &preferredApi, &create,       &destroy,    &setScale,
+                                &getSize,        &canResize,    &resizeHints,  &adjustSize, &setSize,
+                                &setParent,      &setTransient, &suggestTitle, &show,       &hide};
 
 const clap_plugin_timer_support_t kTimerSupport = {&onTimer};
 

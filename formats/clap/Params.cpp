@@ -43,8 +43,7 @@ bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* 
 // Typed values are not understood: hosts then offer no text entry.
 bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
 
-void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in,
-                         const clap_output_events_t* out) {
+void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out) {
   ClapPlugin& self = ClapPlugin::of(plugin);
   const uint32_t count = in ? in->size(in) : 0;
   for (uint32_t i = 0; i < count; ++i)

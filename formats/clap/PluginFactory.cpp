@@ -14,8 +14,7 @@ const clap_plugin_descriptor_t* CLAP_ABI pluginDescriptor(const clap_plugin_fact
   return index == 0 ? &kDescriptor : nullptr;
 }
 
-const clap_plugin_t* CLAP_ABI createPlugin(const clap_plugin_factory_t*, const clap_host_t* host,
-                                           const char* id) {
+const clap_plugin_t* CLAP_ABI createPlugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
   if (!host || !id || std::strcmp(id, kPluginId) != 0) return nullptr;
   if (!clap_version_is_compatible(host->clap_version)) return nullptr;
   try {

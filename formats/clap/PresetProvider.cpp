@@ -4,8 +4,8 @@
 #include <iterator>
 #include <new>
 
-#include "model/Presets.h"
 #include "formats/clap/Descriptor.h"
+#include "model/Presets.h"
 
 namespace torvix::clap {
 namespace {
@@ -51,8 +51,8 @@ const void* CLAP_ABI providerExtension(const clap_preset_discovery_provider_t*, 
 
 uint32_t CLAP_ABI factoryCount(const clap_preset_discovery_factory_t*) { return 1; }
 
-const clap_preset_discovery_provider_descriptor_t* CLAP_ABI factoryDescriptor(
-    const clap_preset_discovery_factory_t*, uint32_t index) {
+const clap_preset_discovery_provider_descriptor_t* CLAP_ABI factoryDescriptor(const clap_preset_discovery_factory_t*,
+                                                                              uint32_t index) {
   return index == 0 ? &kProviderDescriptor : nullptr;
 }
 
@@ -70,8 +70,7 @@ const clap_preset_discovery_provider_t* CLAP_ABI factoryCreate(const clap_preset
 
 }  // namespace
 
-const clap_preset_discovery_factory_t kPresetDiscoveryFactory = {&factoryCount, &factoryDescriptor,
-                                                                 &factoryCreate};
+const clap_preset_discovery_factory_t kPresetDiscoveryFactory = {&factoryCount, &factoryDescriptor, &factoryCreate};
 
 std::optional<int> programOfLoadKey(const char* key) {
   if (!key) return std::nullopt;

@@ -34,7 +34,8 @@ struct StateRecord {
   std::array<Program, kStatePrograms> programs{};
 };
 
-inline constexpr size_t kStateRecordBytes = 8 + 4 * kNumParams + 4 + kStatePrograms * (kStateNameBytes + 4 * kNumParams);
+inline constexpr size_t kStateRecordBytes =
+    8 + 4 * kNumParams + 4 + kStatePrograms * (kStateNameBytes + 4 * kNumParams);
 static_assert(kStateRecordBytes == 1424);
 
 using StateBytes = std::array<uint8_t, kStateRecordBytes>;

@@ -35,16 +35,18 @@ std::unique_ptr<Effect> ClapEffect::load(const std::string& path, float sampleRa
   std::optional<ClapPresetIndex> presets = indexPresets(*module, error);
   if (!presets) presets.emplace();
   error.clear();
-  return std::unique_ptr<Effect>(new ClapEffect(std::move(module), std::move(instance), std::move(*presets), sampleRate));
+  return std::unique_ptr<Effect>(
+      new ClapEffect(std::move(module), std::move(instance), std::move(*presets), sampleRate));
 }
 
 ClapEffect::ClapEffect(std::unique_ptr<ClapModule> module, std::unique_ptr<ClapInstance> instance,
                        ClapPresetIndex presets, float sampleRate)
-    : module_(std::move(module)), instance_(std::move(instance)), presets_(std::move(presets)), sampleRate_(sampleRate) {}
+    : module_(std::move(module)),
+      instance_(std::move(instance)),
+      presets_(std::move(presets)),
+      sampleRate_(sampleRate) {}
 
-std::string ClapEffect::programName(int32_t program) {
-  return presets_.presets.at(static_cast<size_t>(program)).name;
-}
+std::string ClapEffect::programName(int32_t program) { return presets_.presets.at(static_cast<size_t>(program)).name; }
 
 std::string ClapEffect::parameterName(int32_t index) {
   const auto info = instance_->paramInfo(static_cast<uint32_t>(index));

@@ -27,8 +27,8 @@ struct ByteReader {
 
 int64_t CLAP_ABI readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
   auto& reader = *static_cast<ByteReader*>(stream->ctx);
-  const size_t n = static_cast<size_t>(
-      std::min<uint64_t>({size, reader.chunk, reader.bytes->size() - reader.position}));
+  const size_t n =
+      static_cast<size_t>(std::min<uint64_t>({size, reader.chunk, reader.bytes->size() - reader.position}));
   if (n > 0) std::memcpy(buffer, reader.bytes->data() + reader.position, n);
   reader.position += n;
   return static_cast<int64_t>(n);
@@ -123,8 +123,8 @@ int32_t ClapInstance::process(float* const* inputs, float** outputs, uint32_t fr
   OutputEvents discarded;
   clap_audio_buffer_t input{const_cast<float**>(inputs), nullptr, 2, 0, 0};
   clap_audio_buffer_t output{outputs, nullptr, 2, 0, 0};
-  const clap_process_t block{steadyTime_, frames,  nullptr, &input, &output, 1, 1,
-                             (in ? in : &none)->list(), (out ? out : &discarded)->list()};
+  const clap_process_t block{
+      steadyTime_, frames, nullptr, &input, &output, 1, 1, (in ? in : &none)->list(), (out ? out : &discarded)->list()};
   steadyTime_ += frames;
   return plugin_->process(plugin_, &block);
 }
@@ -162,8 +162,7 @@ std::optional<std::string> ClapInstance::valueToText(clap_id id, double value, u
   std::vector<char> buffer(capacity + 1, '\x7F');
   if (!params || !params->value_to_text(plugin_, id, value, buffer.data(), capacity)) return std::nullopt;
   if (buffer[capacity] != '\x7F') return "<written past the capacity>";
-  if (std::find(buffer.begin(), buffer.begin() + capacity, '\0') == buffer.begin() + capacity)
-    return "<unterminated>";
+  if (std::find(buffer.begin(), buffer.begin() + capacity, '\0') == buffer.begin() + capacity) return "<unterminated>";
   return std::string(buffer.data());
 }
 

@@ -38,7 +38,7 @@ struct ClapRequests {
   int callback = 0;
   int flush = 0;
   int markDirty = 0;
-  std::vector<uint32_t> rescans;  // params rescan flags, in order
+  std::vector<uint32_t> rescans;           // params rescan flags, in order
   std::vector<std::string> presetsLoaded;  // load keys passed to loaded()
   std::vector<std::string> presetErrors;
   std::vector<std::string> log;
@@ -139,10 +139,9 @@ class ClapInstance {
   static bool CLAP_ABI registerFd(const clap_host_t* host, int fd, uint32_t flags);
   static bool CLAP_ABI modifyFd(const clap_host_t* host, int fd, uint32_t flags);
   static bool CLAP_ABI unregisterFd(const clap_host_t* host, int fd);
-  static void CLAP_ABI presetOnError(const clap_host_t* host, uint32_t kind, const char* location,
-                                     const char* key, int32_t osError, const char* message);
-  static void CLAP_ABI presetLoaded(const clap_host_t* host, uint32_t kind, const char* location,
-                                    const char* key);
+  static void CLAP_ABI presetOnError(const clap_host_t* host, uint32_t kind, const char* location, const char* key,
+                                     int32_t osError, const char* message);
+  static void CLAP_ABI presetLoaded(const clap_host_t* host, uint32_t kind, const char* location, const char* key);
   static void CLAP_ABI log(const clap_host_t* host, int32_t severity, const char* message);
   static bool CLAP_ABI isMainThread(const clap_host_t* host);
   static bool CLAP_ABI isAudioThread(const clap_host_t* host);

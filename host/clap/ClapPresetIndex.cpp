@@ -22,8 +22,8 @@ bool CLAP_ABI declareFiletype(const clap_preset_discovery_indexer_t*, const clap
 bool CLAP_ABI declareLocation(const clap_preset_discovery_indexer_t* indexer,
                               const clap_preset_discovery_location_t* location) {
   if (!location) return false;
-  indexOf(indexer).locations.push_back({location->flags, text(location->name), location->kind,
-                                        location->location != nullptr, text(location->location)});
+  indexOf(indexer).locations.push_back(
+      {location->flags, text(location->name), location->kind, location->location != nullptr, text(location->location)});
   return true;
 }
 
@@ -33,8 +33,7 @@ bool CLAP_ABI declareSoundpack(const clap_preset_discovery_indexer_t*, const cla
 
 const void* CLAP_ABI indexerExtension(const clap_preset_discovery_indexer_t*, const char*) { return nullptr; }
 
-void CLAP_ABI onError(const clap_preset_discovery_metadata_receiver_t* receiver, int32_t osError,
-                      const char* message) {
+void CLAP_ABI onError(const clap_preset_discovery_metadata_receiver_t* receiver, int32_t osError, const char* message) {
   indexOf(receiver).errors.push_back(std::to_string(osError) + " " + text(message));
 }
 
@@ -88,9 +87,9 @@ std::optional<ClapPresetIndex> indexPresets(const ClapModule& module, std::strin
   }
   ClapPresetIndex index;
   index.providerId = descriptor->id;
-  const clap_preset_discovery_indexer_t indexer{CLAP_VERSION, "torvix test host", "Quillmox", "", "1.0", &index,
-                                                &declareFiletype, &declareLocation, &declareSoundpack,
-                                                &indexerExtension};
+  const clap_preset_discovery_indexer_t indexer{
+      CLAP_VERSION,     "torvix test host", "Quillmox",       "", "1.0", &index, &declareFiletype,
+      &declareLocation, &declareSoundpack,  &indexerExtension};
   const clap_preset_discovery_provider_t* provider = factory->create(factory, &indexer, descriptor->id);
   if (!provider) {
     error = "the provider could not be made";
@@ -98,9 +97,9 @@ std::optional<ClapPresetIndex> indexPresets(const ClapModule& module, std::strin
   }
   bool ok = provider->init(provider);
   if (!ok) error = "the provider's init failed";
-  const clap_preset_discovery_metadata_receiver_t receiver{
-      &index,      &onError,        &beginPreset,    &addPluginId, &setSoundpackId, &setFlags,
-      &addCreator, &setDescription, &setTimestamps, &addFeature,   &addExtraInfo};
+  const clap_preset_discovery_metadata_receiver_t receiver{&index,          &onError,    &beginPreset, &addPluginId,
+                                                           &setSoundpackId, &setFlags,   &addCreator,  &setDescription,
+                                                           &setTimestamps,  &addFeature, &addExtraInfo};
   // Declared locations only: get_metadata may not be asked of what init never declared.
   const std::vector<ClapPresetLocation> locations = index.locations;
   for (const ClapPresetLocation& location : locations) {

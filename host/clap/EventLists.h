@@ -38,10 +38,10 @@ struct OutputEvent {
   uint16_t type;
   uint32_t time;
   uint32_t flags;
-  clap_id param;   // parameter events only
-  double value;    // value events only
-  void* cookie;    // value events only
-  bool wellFormed; // size matches the type, core space, -1 for note, port, channel and key
+  clap_id param;    // parameter events only
+  double value;     // value events only
+  void* cookie;     // value events only
+  bool wellFormed;  // size matches the type, core space, -1 for note, port, channel and key
 };
 
 class OutputEvents {

@@ -19,8 +19,8 @@ struct ClapProcessor {
   host::ClapInstance& instance;
   int32_t status = CLAP_PROCESS_CONTINUE;
   void processReplacing(const float* const* in, float* const* out, int32_t frames) {
-    const int32_t s = instance.process(const_cast<float* const*>(in), const_cast<float**>(out),
-                                       static_cast<uint32_t>(frames));
+    const int32_t s =
+        instance.process(const_cast<float* const*>(in), const_cast<float**>(out), static_cast<uint32_t>(frames));
     if (s != CLAP_PROCESS_CONTINUE) status = s;
   }
 };

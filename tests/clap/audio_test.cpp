@@ -41,8 +41,7 @@ TEST_F(ClapBesideVst2Test, EveryProgramChainAndBlockingMatchesVst2) {
         vst2->setProgram(program);
         vst2->setParameter(3, chain.bands);
         host::InputEvents events;
-        ASSERT_TRUE(clap->loadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
-                                     std::to_string(program).c_str()));
+        ASSERT_TRUE(clap->loadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(program).c_str()));
         events.addParamValue(0, 3, chain.bands);
         float silenceL = 0.0f, silenceR = 0.0f;
         float* none[2] = {&silenceL, &silenceR};
@@ -84,8 +83,8 @@ TEST_F(ClapBesideVst2Test, AnyHostRateAndBlockRangeSoundsTheSame) {
     double rate;
     uint32_t minFrames, maxFrames;
   };
-  for (const Activation& a : {Activation{22050.0, 1, 256}, Activation{48000.0, 256, 256},
-                              Activation{96000.0, 32, 8192}, Activation{192000.0, 1, 1u << 20}}) {
+  for (const Activation& a : {Activation{22050.0, 1, 256}, Activation{48000.0, 256, 256}, Activation{96000.0, 32, 8192},
+                              Activation{192000.0, 1, 1u << 20}}) {
     auto clap = runningClap(a.rate, a.maxFrames);
     ASSERT_TRUE(clap);
     ClapProcessor c{*clap};
@@ -123,7 +122,8 @@ TEST_P(ParamEventTest, TakesEffectAtItsFrameAsVst2BetweenBlocks) {
     uint32_t done = 0;
     auto vst2Render = [&](uint32_t until) {
       if (until <= done) return;
-      float* i[2] = {const_cast<float*>(in.left.data()) + start + done, const_cast<float*>(in.right.data()) + start + done};
+      float* i[2] = {const_cast<float*>(in.left.data()) + start + done,
+                     const_cast<float*>(in.right.data()) + start + done};
       float* o[2] = {expected.left.data() + start + done, expected.right.data() + start + done};
       vst2->processReplacing(i, o, static_cast<int32_t>(until - done));
       done = until;

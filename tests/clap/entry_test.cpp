@@ -67,8 +67,7 @@ TEST_F(ClapTest, FactoryRefusesOtherIdsAndIncompatibleHosts) {
     EXPECT_EQ(factory->create_plugin(factory, probe->host(), id), nullptr) << id;
   EXPECT_EQ(factory->create_plugin(factory, probe->host(), nullptr), nullptr);
   EXPECT_EQ(factory->create_plugin(factory, nullptr, "com.quillmox.torvix"), nullptr);
-  EXPECT_EQ(host::ClapInstance::create(*clapModule, {clap_version_t{0, 9, 0}}), nullptr)
-      << "a pre-release host";
+  EXPECT_EQ(host::ClapInstance::create(*clapModule, {clap_version_t{0, 9, 0}}), nullptr) << "a pre-release host";
 }
 
 TEST_F(ClapTest, CreatingAnInstanceCallsNoHostFunction) {

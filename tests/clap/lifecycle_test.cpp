@@ -94,68 +94,67 @@ TEST_P(CarelessHostTest, AnswersAndSurvives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, CarelessHostTest,
-    ::testing::Values(
-        CarelessCase{"DestroyWithoutInit", [](host::ClapInstance& c) { c.destroy(); }},
-        CarelessCase{"DestroyWhileProcessing",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       ASSERT_TRUE(c.activate(44100.0, 1, 64));
-                       ASSERT_TRUE(c.startProcessing());
-                       EXPECT_EQ(processSilence(c), CLAP_PROCESS_CONTINUE);
-                       c.destroy();
-                     }},
-        CarelessCase{"ActivateBeforeInit",
-                     [](host::ClapInstance& c) { EXPECT_FALSE(c.activate(44100.0, 1, 64)); }},
-        CarelessCase{"InitTwice",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       EXPECT_FALSE(c.init());
-                     }},
-        CarelessCase{"ActivateTwice",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       ASSERT_TRUE(c.activate(44100.0, 1, 64));
-                       EXPECT_FALSE(c.plugin()->activate(c.plugin(), 48000.0, 1, 64));
-                     }},
-        CarelessCase{"ActivateWithNonsense",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       EXPECT_FALSE(c.activate(0.0, 1, 64));
-                       EXPECT_FALSE(c.activate(-44100.0, 1, 64));
-                       EXPECT_FALSE(c.activate(std::nan(""), 1, 64));
-                       EXPECT_FALSE(c.activate(44100.0, 128, 64));
-                     }},
-        CarelessCase{"ProcessWhileInactive",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       EXPECT_EQ(processSilence(c), CLAP_PROCESS_ERROR);
-                     }},
-        CarelessCase{"ProcessWithoutStartProcessing",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       ASSERT_TRUE(c.activate(44100.0, 1, 64));
-                       EXPECT_EQ(processSilence(c), CLAP_PROCESS_CONTINUE);
-                     }},
-        CarelessCase{"StartProcessingWhileInactive",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       EXPECT_FALSE(c.startProcessing());
-                     }},
-        CarelessCase{"DeactivateWhileProcessingAndWhileInactive",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       c.plugin()->deactivate(c.plugin());
-                       ASSERT_TRUE(c.activate(44100.0, 1, 64));
-                       ASSERT_TRUE(c.startProcessing());
-                       c.deactivate();
-                       EXPECT_EQ(processSilence(c), CLAP_PROCESS_ERROR);
-                     }},
-        CarelessCase{"StopWithoutStartAndResetWhileInactive",
-                     [](host::ClapInstance& c) {
-                       ASSERT_TRUE(c.init());
-                       c.reset();
-                       c.stopProcessing();
-                     }}),
+    ::testing::Values(CarelessCase{"DestroyWithoutInit", [](host::ClapInstance& c) { c.destroy(); }},
+                      CarelessCase{"DestroyWhileProcessing",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     ASSERT_TRUE(c.activate(44100.0, 1, 64));
+                                     ASSERT_TRUE(c.startProcessing());
+                                     EXPECT_EQ(processSilence(c), CLAP_PROCESS_CONTINUE);
+                                     c.destroy();
+                                   }},
+                      CarelessCase{"ActivateBeforeInit",
+                                   [](host::ClapInstance& c) { EXPECT_FALSE(c.activate(44100.0, 1, 64)); }},
+                      CarelessCase{"InitTwice",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     EXPECT_FALSE(c.init());
+                                   }},
+                      CarelessCase{"ActivateTwice",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     ASSERT_TRUE(c.activate(44100.0, 1, 64));
+                                     EXPECT_FALSE(c.plugin()->activate(c.plugin(), 48000.0, 1, 64));
+                                   }},
+                      CarelessCase{"ActivateWithNonsense",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     EXPECT_FALSE(c.activate(0.0, 1, 64));
+                                     EXPECT_FALSE(c.activate(-44100.0, 1, 64));
+                                     EXPECT_FALSE(c.activate(std::nan(""), 1, 64));
+                                     EXPECT_FALSE(c.activate(44100.0, 128, 64));
+                                   }},
+                      CarelessCase{"ProcessWhileInactive",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     EXPECT_EQ(processSilence(c), CLAP_PROCESS_ERROR);
+                                   }},
+                      CarelessCase{"ProcessWithoutStartProcessing",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     ASSERT_TRUE(c.activate(44100.0, 1, 64));
+                                     EXPECT_EQ(processSilence(c), CLAP_PROCESS_CONTINUE);
+                                   }},
+                      CarelessCase{"StartProcessingWhileInactive",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     EXPECT_FALSE(c.startProcessing());
+                                   }},
+                      CarelessCase{"DeactivateWhileProcessingAndWhileInactive",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     c.plugin()->deactivate(c.plugin());
+                                     ASSERT_TRUE(c.activate(44100.0, 1, 64));
+                                     ASSERT_TRUE(c.startProcessing());
+                                     c.deactivate();
+                                     EXPECT_EQ(processSilence(c), CLAP_PROCESS_ERROR);
+                                   }},
+                      CarelessCase{"StopWithoutStartAndResetWhileInactive",
+                                   [](host::ClapInstance& c) {
+                                     ASSERT_TRUE(c.init());
+                                     c.reset();
+                                     c.stopProcessing();
+                                   }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ClapTest, BlocksWithoutUsableBuffersAreErrors) {

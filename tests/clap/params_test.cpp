@@ -44,12 +44,12 @@ struct TextCase {
 TEST_F(ClapTest, ValueTextsAreTheModelsReadoutTexts) {
   auto clap = newClap();
   ASSERT_TRUE(clap);
-  for (const TextCase& c : {TextCase{0, 0.0, "-40dB"}, TextCase{0, 1.0, "0dB"}, TextCase{0, 0.123, "-35.1dB"},
-                            TextCase{2, 0.5, "-5dB"}, TextCase{3, 0.0, "1"}, TextCase{3, 1.0, "16"},
-                            TextCase{5, 0.123, "12.3%"}, TextCase{10, 0.25, "31.2ms"}, TextCase{13, 1.0, "500ms"},
-                            TextCase{9, 0.1, "0.05Hz"}, TextCase{14, 0.5, "0.85Hz"},
-                            // Beyond the range the text is that of the clamped value.
-                            TextCase{0, 7.0, "0dB"}, TextCase{1, -1.0, "-40dB"}})
+  for (const TextCase& c :
+       {TextCase{0, 0.0, "-40dB"}, TextCase{0, 1.0, "0dB"}, TextCase{0, 0.123, "-35.1dB"}, TextCase{2, 0.5, "-5dB"},
+        TextCase{3, 0.0, "1"}, TextCase{3, 1.0, "16"}, TextCase{5, 0.123, "12.3%"}, TextCase{10, 0.25, "31.2ms"},
+        TextCase{13, 1.0, "500ms"}, TextCase{9, 0.1, "0.05Hz"}, TextCase{14, 0.5, "0.85Hz"},
+        // Beyond the range the text is that of the clamped value.
+        TextCase{0, 7.0, "0dB"}, TextCase{1, -1.0, "-40dB"}})
     EXPECT_EQ(clap->valueToText(c.param, c.value), c.text) << c.param << " at " << c.value;
 }
 

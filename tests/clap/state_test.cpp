@@ -125,8 +125,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(
     Records, MalformedStateTest,
     ::testing::Values(
-        MalformedCase{"Empty", [](auto& b) { b.clear(); }},
-        MalformedCase{"Truncated", [](auto& b) { b.pop_back(); }},
+        MalformedCase{"Empty", [](auto& b) { b.clear(); }}, MalformedCase{"Truncated", [](auto& b) { b.pop_back(); }},
         MalformedCase{"HalfARecord", [](auto& b) { b.resize(b.size() / 2); }},
         MalformedCase{"Oversized", [](auto& b) { b.push_back(0); }},
         MalformedCase{"TwoRecords", [](auto& b) { b.insert(b.end(), b.begin(), b.end()); }},
@@ -141,11 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ProgramOutOfRange", [](auto& b) { b[108] = 8; }},
         MalformedCase{"UnterminatedName",
                       [](auto& b) { std::memset(b.data() + kFirstProgram + 2 * kProgramBytes, 'a', 64); }},
-        MalformedCase{"BytesAfterTheName",
-                      [](auto& b) { b[kFirstProgram + 63] = 'z'; }},
-        MalformedCase{"Garbage", [](auto& b) {
-          for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
-        }}),
+        MalformedCase{"BytesAfterTheName", [](auto& b) { b[kFirstProgram + 63] = 'z'; }},
+        MalformedCase{"Garbage",
+                      [](auto& b) {
+                        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37 + 11);
+                      }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ClapTest, FailingStreamsAreRefused) {

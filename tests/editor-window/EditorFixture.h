@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "model/Parameters.h"
 #include "host/EditorHost.h"
+#include "model/Parameters.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {

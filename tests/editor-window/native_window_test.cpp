@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/NativeWindow.h"
 #include "host/ParentWindow.h"
+#include "platform/NativeWindow.h"
 
 namespace torvix::test {
 namespace {
@@ -44,8 +44,7 @@ class NativeWindowTest : public ::testing::Test {
     std::string error;
     parent = host::ParentWindow::create(kWidth + 40, kHeight + 20, error);
     ASSERT_TRUE(parent) << error;
-    window = platform::NativeWindow::createChild(parent->handle(), {pixels.data(), kWidth, kHeight}, kTimerMs,
-                                                 events);
+    window = platform::NativeWindow::createChild(parent->handle(), {pixels.data(), kWidth, kHeight}, kTimerMs, events);
     ASSERT_TRUE(window);
     created = Clock::now();
     window->moveTo(0, 0);

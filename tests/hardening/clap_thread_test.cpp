@@ -45,7 +45,8 @@ TEST_F(ClapTest, AudioAndMainThreadsTogether) {
         inR[n] = noise(random);
       }
       events.clear();
-      for (uint32_t t = 0; t < kBlock; t += 64) events.addParamValue(t, static_cast<clap_id>(random() % 24), noise(random));
+      for (uint32_t t = 0; t < kBlock; t += 64)
+        events.addParamValue(t, static_cast<clap_id>(random() % 24), noise(random));
       out.clear();
       clap->process(inputs, outputs, kBlock, &events, &out);
       for (uint32_t n = 0; n < kBlock; ++n)
@@ -90,7 +91,8 @@ TEST_F(ClapTest, AudioAndMainThreadsTogether) {
       const auto saved = clap->saveState();
       if (!saved || !clap->loadState(*saved)) ADD_FAILURE() << "state round " << round;
     }
-    if (round % 5 == 0) clap->loadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(random() % 8).c_str());
+    if (round % 5 == 0)
+      clap->loadPreset(CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(random() % 8).c_str());
     if (round % 20 == 19 && windowed) {
       editor.close();
       if (!editor.open(error)) ADD_FAILURE() << error;

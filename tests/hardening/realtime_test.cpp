@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "formats/vst2/Vst2Plugin.h"
-#include "tests/support/EventBlock.h"
 #include "tests/hardening/RealtimeProbe.h"
+#include "tests/support/EventBlock.h"
 
 namespace torvix::test {
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/EventBlock.h"
 #include "host/EditorHost.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/EventBlock.h"
 
 namespace torvix::test {
 namespace {

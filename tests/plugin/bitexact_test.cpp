@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "tests/plugin/PluginFixture.h"
 #include "tests/support/ReferenceInstance.h"
 #include "tests/support/Stereo.h"
-#include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {
 namespace {
@@ -25,8 +25,10 @@ Stereo testSignal(int32_t frames, uint32_t seed) {
   for (int32_t n = 0; n < frames; ++n) {
     const double t = n / 44100.0;
     const double envelope = (n / 11025) % 3 == 2 ? 0.05 : 1.0;
-    s.left[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 220 * t)) + noise(random);
-    s.right[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 331 * t)) + noise(random);
+    s.left[static_cast<size_t>(n)] =
+        static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 220 * t)) + noise(random);
+    s.right[static_cast<size_t>(n)] =
+        static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 331 * t)) + noise(random);
   }
   return s;
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "tests/plugin/PluginFixture.h"
 #include "tests/support/EventBlock.h"
 #include "tests/support/ReferenceInstance.h"
-#include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {
 namespace {
@@ -28,12 +28,13 @@ void expectNewInstanceSound(host::Plugin& plugin) {
 
 TEST_F(PluginTest, MidiEventsChangeNoHostParameterAndNoSound) {
   std::vector<VstMidiEvent> events;
-  for (int controller = 0; controller < 128; ++controller) events.push_back(midiEvent(0xB0, static_cast<uint8_t>(controller), 127));
-  events.push_back(midiEvent(0xBF, 7, 0));     // any channel
-  events.push_back(midiEvent(0x90, 60, 100));  // note on
-  events.push_back(midiEvent(0x90, 60, 0));    // note on, velocity 0
-  events.push_back(midiEvent(0x80, 60, 64));   // note off
-  events.push_back(midiEvent(0xE0, 0, 64));    // pitch bend
+  for (int controller = 0; controller < 128; ++controller)
+    events.push_back(midiEvent(0xB0, static_cast<uint8_t>(controller), 127));
+  events.push_back(midiEvent(0xBF, 7, 0));        // any channel
+  events.push_back(midiEvent(0x90, 60, 100));     // note on
+  events.push_back(midiEvent(0x90, 60, 0));       // note on, velocity 0
+  events.push_back(midiEvent(0x80, 60, 64));      // note off
+  events.push_back(midiEvent(0xE0, 0, 64));       // pitch bend
   events.push_back(midiEvent(0xB0, 0x80, 0x7F));  // malformed: data bytes have the top bit clear
   events.push_back(midiEvent(0xB0, 0xFF, 0xFF));
   VstEvent sysex{};

@@ -37,8 +37,8 @@ TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
   writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, testSound(2, 20001, 48000, 5));
   const std::vector<std::string> options = {"--program", "4", "--set", "3=1", "--set", "0=0.5", "--block", "100"};
   for (const char* plugin : {clap, vst2}) {
-    std::vector<std::string> arguments{path("in.wav"), "-o", path(std::string(plugin == clap ? "clap" : "vst2") + ".wav"),
-                                       "--plugin", plugin};
+    std::vector<std::string> arguments{
+        path("in.wav"), "-o", path(std::string(plugin == clap ? "clap" : "vst2") + ".wav"), "--plugin", plugin};
     arguments.insert(arguments.end(), options.begin(), options.end());
     const ToolResult run = runTool(arguments);
     ASSERT_EQ(run.status, 0) << run.err;

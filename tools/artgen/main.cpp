@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "ui/BmpFile.h"
-#include "ui/PngFile.h"
 #include "tools/artgen/Background.h"
 #include "tools/artgen/BmpWriter.h"
 #include "tools/artgen/Sprites.h"
+#include "ui/BmpFile.h"
+#include "ui/PngFile.h"
 
 namespace {
 

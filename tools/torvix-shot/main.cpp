@@ -9,15 +9,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/Bitmap.h"
-#include "ui/PngFile.h"
+#include "formats/clap/abi/PresetDiscovery.h"
 #include "host/EditorHost.h"
+#include "host/Effect.h"
 #include "host/Module.h"
 #include "host/Plugin.h"
 #include "host/clap/ClapEditorHost.h"
 #include "host/clap/ClapPresetIndex.h"
-#include "formats/clap/abi/PresetDiscovery.h"
-#include "host/Effect.h"
+#include "ui/Bitmap.h"
+#include "ui/PngFile.h"
 
 namespace torvix::shot {
 namespace {

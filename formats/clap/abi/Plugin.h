@@ -11,8 +11,8 @@ struct clap_process;
 typedef struct clap_plugin {
   const clap_plugin_descriptor_t* desc;
   void* plugin_data;
-  bool(CLAP_ABI* init)(const struct clap_plugin* plugin);                        // [main-thread]
-  void(CLAP_ABI* destroy)(const struct clap_plugin* plugin);                     // [main-thread, !active]
+  bool(CLAP_ABI* init)(const struct clap_plugin* plugin);                         // [main-thread]
+  void(CLAP_ABI* destroy)(const struct clap_plugin* plugin);                      // [main-thread, !active]
   bool(CLAP_ABI* activate)(const struct clap_plugin* plugin, double sample_rate,  // [main-thread, !active]
                            uint32_t min_frames_count, uint32_t max_frames_count);
   void(CLAP_ABI* deactivate)(const struct clap_plugin* plugin);        // [main-thread, active]
@@ -22,7 +22,7 @@ typedef struct clap_plugin {
   int32_t(CLAP_ABI* process)(const struct clap_plugin* plugin,         // [audio-thread, processing]
                              const struct clap_process* process);
   const void*(CLAP_ABI* get_extension)(const struct clap_plugin* plugin, const char* id);  // [thread-safe]
-  void(CLAP_ABI* on_main_thread)(const struct clap_plugin* plugin);                      // [main-thread]
+  void(CLAP_ABI* on_main_thread)(const struct clap_plugin* plugin);                        // [main-thread]
 } clap_plugin_t;
 
 typedef struct clap_host {

@@ -85,8 +85,7 @@ typedef struct clap_preset_discovery_provider {
   void(CLAP_ABI* destroy)(const struct clap_preset_discovery_provider* provider);
   bool(CLAP_ABI* get_metadata)(const struct clap_preset_discovery_provider* provider, uint32_t location_kind,
                                const char* location, const clap_preset_discovery_metadata_receiver_t* receiver);
-  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_provider* provider,
-                                       const char* extension_id);
+  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_provider* provider, const char* extension_id);
 } clap_preset_discovery_provider_t;
 
 // Made by the host; not thread-safe. Never calls back into the provider
@@ -104,8 +103,7 @@ typedef struct clap_preset_discovery_indexer {
                                    const clap_preset_discovery_location_t* location);
   bool(CLAP_ABI* declare_soundpack)(const struct clap_preset_discovery_indexer* indexer,
                                     const clap_preset_discovery_soundpack_t* soundpack);
-  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_indexer* indexer,
-                                       const char* extension_id);
+  const void*(CLAP_ABI* get_extension)(const struct clap_preset_discovery_indexer* indexer, const char* extension_id);
 } clap_preset_discovery_indexer_t;
 
 // Every member [thread-safe].

@@ -1,8 +1,8 @@
 // The parameters extension, both sides.
 #pragma once
 
-#include "formats/clap/abi/Plugin.h"
 #include "formats/clap/abi/Events.h"
+#include "formats/clap/abi/Plugin.h"
 
 extern "C" {
 
@@ -30,16 +30,16 @@ typedef struct clap_param_info {
 } clap_param_info_t;
 
 typedef struct clap_plugin_params {
-  uint32_t(CLAP_ABI* count)(const clap_plugin_t* plugin);                                             // [main-thread]
-  bool(CLAP_ABI* get_info)(const clap_plugin_t* plugin, uint32_t param_index, clap_param_info_t* info);  // [main-thread]
-  bool(CLAP_ABI* get_value)(const clap_plugin_t* plugin, clap_id param_id, double* value);              // [main-thread]
-  bool(CLAP_ABI* value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value,           // [main-thread]
+  uint32_t(CLAP_ABI* count)(const clap_plugin_t* plugin);  // [main-thread]
+  bool(CLAP_ABI* get_info)(const clap_plugin_t* plugin, uint32_t param_index,
+                           clap_param_info_t* info);                                          // [main-thread]
+  bool(CLAP_ABI* get_value)(const clap_plugin_t* plugin, clap_id param_id, double* value);    // [main-thread]
+  bool(CLAP_ABI* value_to_text)(const clap_plugin_t* plugin, clap_id param_id, double value,  // [main-thread]
                                 char* out_buffer, uint32_t out_buffer_capacity);
   bool(CLAP_ABI* text_to_value)(const clap_plugin_t* plugin, clap_id param_id,  // [main-thread]
                                 const char* param_value_text, double* value);
   // [audio-thread when active, else main-thread]; never beside process.
-  void(CLAP_ABI* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
-                        const clap_output_events_t* out);
+  void(CLAP_ABI* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out);
 } clap_plugin_params_t;
 
 inline constexpr uint32_t CLAP_PARAM_RESCAN_VALUES = 1u << 0;
@@ -52,9 +52,9 @@ inline constexpr uint32_t CLAP_PARAM_CLEAR_AUTOMATIONS = 1u << 1;
 inline constexpr uint32_t CLAP_PARAM_CLEAR_MODULATIONS = 1u << 2;
 
 typedef struct clap_host_params {
-  void(CLAP_ABI* rescan)(const clap_host_t* host, uint32_t flags);                       // [main-thread]
-  void(CLAP_ABI* clear)(const clap_host_t* host, clap_id param_id, uint32_t flags);      // [main-thread]
-  void(CLAP_ABI* request_flush)(const clap_host_t* host);                                // [thread-safe, !audio-thread]
+  void(CLAP_ABI* rescan)(const clap_host_t* host, uint32_t flags);                   // [main-thread]
+  void(CLAP_ABI* clear)(const clap_host_t* host, clap_id param_id, uint32_t flags);  // [main-thread]
+  void(CLAP_ABI* request_flush)(const clap_host_t* host);                            // [thread-safe, !audio-thread]
 } clap_host_params_t;
 
 }  // extern "C"

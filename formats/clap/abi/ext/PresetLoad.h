@@ -17,10 +17,9 @@ typedef struct clap_plugin_preset_load {
 
 // [main-thread]
 typedef struct clap_host_preset_load {
-  void(CLAP_ABI* on_error)(const clap_host_t* host, uint32_t location_kind, const char* location,
-                           const char* load_key, int32_t os_error, const char* msg);
-  void(CLAP_ABI* loaded)(const clap_host_t* host, uint32_t location_kind, const char* location,
-                         const char* load_key);
+  void(CLAP_ABI* on_error)(const clap_host_t* host, uint32_t location_kind, const char* location, const char* load_key,
+                           int32_t os_error, const char* msg);
+  void(CLAP_ABI* loaded)(const clap_host_t* host, uint32_t location_kind, const char* location, const char* load_key);
 } clap_host_preset_load_t;
 
 }  // extern "C"
