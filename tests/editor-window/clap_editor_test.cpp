@@ -103,11 +103,14 @@ TEST_F(ClapEditorTest, HideAndShowAgain) {
   EXPECT_TRUE(knobAt(2, knobLeftFor(0.25f)));
 }
 
-// A drag: press in the middle of the track, two moves, release.
+// A drag: press in the middle of the track, two moves, release; the
+// editor's window is on the screen first.
 void drag(host::ClapEditorHost& editor, int index) {
   const SliderPlace place = sliderPlace(index);
   const int y = place.y + 6;
   host::ParentWindow& window = *editor.parent();
+  const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (knobLeftShown(window.capture(), index) < 0 && std::chrono::steady_clock::now() < shown) editor.idleOnce();
   window.press(place.x + 50, y, host::Button::Left, false);
   editor.run(std::chrono::milliseconds(30));
   window.move(place.x + 30, y);
@@ -118,16 +121,29 @@ void drag(host::ClapEditorHost& editor, int index) {
   editor.run(std::chrono::milliseconds(30));
 }
 
+std::string describe(const std::vector<host::OutputEvent>& events) {
+  std::string text;
+  for (const host::OutputEvent& e : events)
+    text += std::to_string(e.type) + "(" + std::to_string(e.param) + ", " + std::to_string(e.value) + ") ";
+  return text;
+}
+
+// One gesture: its begin, the values in order (a window system may deliver
+// the same pointer position twice, which repeats a value and changes
+// nothing), its end.
 void expectGesture(const std::vector<host::OutputEvent>& events, clap_id param, const std::vector<float>& values) {
-  ASSERT_EQ(events.size(), values.size() + 2);
-  EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
-  EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
-  for (size_t i = 0; i < values.size(); ++i) {
-    const host::OutputEvent& e = events[i + 1];
-    EXPECT_EQ(e.type, CLAP_EVENT_PARAM_VALUE) << i;
-    EXPECT_EQ(e.value, static_cast<double>(values[i])) << i;
+  ASSERT_GE(events.size(), values.size() + 2) << describe(events);
+  EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN) << describe(events);
+  EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END) << describe(events);
+  std::vector<float> told;
+  for (size_t i = 1; i + 1 < events.size(); ++i) {
+    const host::OutputEvent& e = events[i];
+    EXPECT_EQ(e.type, CLAP_EVENT_PARAM_VALUE) << describe(events);
     EXPECT_EQ(e.cookie, nullptr);
+    const auto value = static_cast<float>(e.value);
+    if (told.empty() || told.back() != value) told.push_back(value);
   }
+  EXPECT_EQ(told, values) << describe(events);
   for (const host::OutputEvent& e : events) {
     EXPECT_EQ(e.param, param);
     EXPECT_EQ(e.time, 0u);
