@@ -3,10 +3,14 @@
 #include <new>
 
 #include "core/uPlugin.h"
+#include "engine/FloatEnvironment.h"
 
 namespace {
 
 vst2::AEffect* createInstance(vst2::audioMasterCallback audioMaster) {
+  // The constructor applies every program: the derived values it stores must
+  // not depend on the host's floating-point state.
+  const torvix::FloatEnvironment environment;
   if (!audioMaster) return nullptr;
   if (audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   try {

@@ -1,12 +1,18 @@
 #include "core/vst2/AudioEffect.h"
 
+#include "engine/FloatEnvironment.h"
+
 namespace vst2 {
 namespace {
 
 AudioEffect* self(AEffect* effect) { return static_cast<AudioEffect*>(effect->object); }
 
+// Every entry computes in the plug-in's floating-point environment, not the
+// host's.
+
 intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr,
                               float opt) {
+  const torvix::FloatEnvironment environment;
   // Nothing may unwind into the host: an editor that cannot get memory for
   // its window simply does not open.
   try {
@@ -17,19 +23,23 @@ intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr
 }
 
 void VST_CALL processEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
+  const torvix::FloatEnvironment environment;
   self(effect)->process(inputs, outputs, frames);
 }
 
 void VST_CALL processReplacingEntry(AEffect* effect, float** inputs, float** outputs,
                                     int32 frames) {
+  const torvix::FloatEnvironment environment;
   self(effect)->processReplacing(inputs, outputs, frames);
 }
 
 void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) {
+  const torvix::FloatEnvironment environment;
   self(effect)->setParameter(index, value);
 }
 
 float VST_CALL getParameterEntry(AEffect* effect, int32 index) {
+  const torvix::FloatEnvironment environment;
   return self(effect)->getParameter(index);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/platform/NativeWindow.h"
+#include "engine/FloatEnvironment.h"
 
 namespace torvix::platform {
 namespace {
@@ -176,7 +177,10 @@ class Win32Window final : public NativeWindow {
   HWND hwnd_ = nullptr;
 };
 
+// The host's message loop calls in here, its timer messages included: an
+// entry like any other.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const FloatEnvironment environment;
   if (message == WM_NCCREATE) {
     auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->attach(hwnd);
