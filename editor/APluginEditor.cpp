@@ -17,11 +17,7 @@ constexpr int16_t kClosedHeight = 518;
 APluginEditor::APluginEditor(APlugin* owner) : AEffEditor(owner), plugin(owner) {}
 
 APluginEditor::~APluginEditor() {
-  if (TPluginEditorWindow* window = editorWindow.exchange(nullptr)) {
-    plugin->editorClosed = true;
-    delete window;
-    parentWindow = nullptr;
-  }
+  if (editorWindow.load()) discardWindow();
 }
 
 bool APluginEditor::getRect(vst2::ERect** out) {
@@ -45,6 +41,13 @@ void APluginEditor::copyValues() {
 
 bool APluginEditor::open(void* parent) {
   TPluginEditorWindow* window = editorWindow.load();
+  if (window && window->lostNativeWindow()) {
+    // The host destroyed the window the editor lived in and never closed
+    // it: the opens counted for that window are over, and the editor starts
+    // again in the new parent.
+    discardWindow();
+    window = nullptr;
+  }
   if (!window) {
     auto created = std::make_unique<TPluginEditorWindow>(parent, values);
     // A host window we cannot live in: tell the host the editor did not open.
@@ -65,15 +68,16 @@ bool APluginEditor::open(void* parent) {
 }
 
 void APluginEditor::close() {
-  TPluginEditorWindow* window = editorWindow.load();
-  if (window) window->Hide();
+  if (TPluginEditorWindow* window = editorWindow.load()) window->Hide();
   if (openCount > 0) --openCount;
-  if (openCount == 0) {
-    plugin->editorClosed = true;
-    editorWindow = nullptr;
-    delete window;
-    parentWindow = nullptr;
-  }
+  if (openCount == 0) discardWindow();
+}
+
+void APluginEditor::discardWindow() {
+  plugin->editorClosed = true;
+  delete editorWindow.exchange(nullptr);
+  parentWindow = nullptr;
+  openCount = 0;
 }
 
 void APluginEditor::idle() {

@@ -30,6 +30,8 @@ class APluginEditor : public vst2::AEffEditor {
 
  private:
   void copyValues();
+  // Releases the window, if any; no window may receive values meanwhile.
+  void discardWindow();
 
   APlugin* plugin;
   vst2::ERect rect{};

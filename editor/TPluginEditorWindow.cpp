@@ -30,6 +30,8 @@ TPluginEditorWindow::~TPluginEditorWindow() { native_.reset(); }
 
 bool TPluginEditorWindow::hasNativeWindow() const { return native_ != nullptr; }
 
+bool TPluginEditorWindow::lostNativeWindow() const { return native_ && !native_->exists(); }
+
 int TPluginEditorWindow::ClientWidth() const { return bounds().width; }
 int TPluginEditorWindow::ClientHeight() const { return bounds().height; }
 

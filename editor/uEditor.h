@@ -43,6 +43,8 @@ class TPluginEditorWindow : private detail::EditorText,
 
   // True when a native window was asked for and the window system made it.
   bool hasNativeWindow() const;
+  // True when it was made and is gone since: the host destroyed its window.
+  bool lostNativeWindow() const;
 
   int ClientWidth() const;
   int ClientHeight() const;

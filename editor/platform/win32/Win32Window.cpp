@@ -85,6 +85,9 @@ class Win32Window final : public NativeWindow {
     return true;
   }
 
+  // WM_NCDESTROY forgets the handle when the host's window takes ours down.
+  bool exists() override { return hwnd_ && IsWindow(hwnd_); }
+
   void setVisible(bool visible) override {
     if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
   }
