@@ -9,8 +9,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 #include <cstdint>
@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 #include "tests/plugin/PluginFixture.h"
-#include "tests/plugin/PortableSignal.h"
+#include "tests/support/PortableSignal.h"
 
 namespace torvix::test {
 namespace {
@@ -185,10 +185,15 @@ class HostRun {
   void parameters() {
     auto plugin = instance();
     ASSERT_TRUE(plugin);
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(), signallingNaN(),
-                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                            3.4e38f, -3.4e38f, 0.37f};
-    for (const int32_t index : {int32_t{ParamWet}, int32_t{ParamBands}, int32_t{ParamInitialPhaseSpeed}, int32_t{ParamLimit}, int32_t{40}}) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            signallingNaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            3.4e38f,
+                            -3.4e38f,
+                            0.37f};
+    for (const int32_t index :
+         {int32_t{ParamWet}, int32_t{ParamBands}, int32_t{ParamInitialPhaseSpeed}, int32_t{ParamLimit}, int32_t{40}}) {
       for (const float value : values) {
         call("setParameter " + std::to_string(index), [&] { plugin->setParameter(index, value); });
         answer(*plugin, index);
@@ -213,9 +218,9 @@ class HostRun {
     auto plugin = instance();
     ASSERT_TRUE(plugin);
     call("effSetProgram", [&] { plugin->setProgram(6); });
-    const float specials[] = {std::numeric_limits<float>::quiet_NaN(), signallingNaN(),
-                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-                              3.4e38f, std::numeric_limits<float>::denorm_min()};
+    const float specials[] = {
+        std::numeric_limits<float>::quiet_NaN(), signallingNaN(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), 3.4e38f,         std::numeric_limits<float>::denorm_min()};
     for (const float special : specials) {
       for (const bool accumulate : {false, true}) {
         // A whole block of it, then single samples of it in the signal.
@@ -236,8 +241,8 @@ class HostRun {
   }
 
   template <typename Alter = void (*)(int32_t, float&, float&)>
-  void audio(host::Plugin& plugin, int32_t blocks, bool accumulate,
-             Alter alter = [](int32_t, float&, float&) {}) {
+  void audio(
+      host::Plugin& plugin, int32_t blocks, bool accumulate, Alter alter = [](int32_t, float&, float&) {}) {
     std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
@@ -295,7 +300,9 @@ TEST_P(HostFloatState, ChangesNoResultAndIsGivenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HostFloatState, ::testing::ValuesIn(kHostStates),
-                         [](const ::testing::TestParamInfo<HostState>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<HostState>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace torvix::test

@@ -10,7 +10,7 @@
 
 #include "host/Module.h"
 #include "host/Plugin.h"
-#include "tests/plugin/PortableSignal.h"
+#include "tests/support/PortableSignal.h"
 
 namespace {
 
