@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 #include "model/Presets.h"
@@ -222,22 +223,49 @@ void ClapPlugin::onMainThread() {
   if (edits_.pending()) requestFlush();
 }
 
-bool CLAP_ABI ClapPlugin::clapInit(const clap_plugin_t* plugin) { return of(plugin).init(); }
-void CLAP_ABI ClapPlugin::clapDestroy(const clap_plugin_t* plugin) { of(plugin).destroy(); }
+bool CLAP_ABI ClapPlugin::clapInit(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  return of(plugin).init();
+}
+void CLAP_ABI ClapPlugin::clapDestroy(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  of(plugin).destroy();
+}
 bool CLAP_ABI ClapPlugin::clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
                                        uint32_t maxFrames) {
+  const FloatEnvironment environment;
+
   return of(plugin).activate(sampleRate, minFrames, maxFrames);
 }
-void CLAP_ABI ClapPlugin::clapDeactivate(const clap_plugin_t* plugin) { of(plugin).deactivate(); }
-bool CLAP_ABI ClapPlugin::clapStartProcessing(const clap_plugin_t* plugin) { return of(plugin).startProcessing(); }
-void CLAP_ABI ClapPlugin::clapStopProcessing(const clap_plugin_t* plugin) { of(plugin).stopProcessing(); }
-void CLAP_ABI ClapPlugin::clapReset(const clap_plugin_t* plugin) { of(plugin).reset(); }
+void CLAP_ABI ClapPlugin::clapDeactivate(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  of(plugin).deactivate();
+}
+bool CLAP_ABI ClapPlugin::clapStartProcessing(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  return of(plugin).startProcessing();
+}
+void CLAP_ABI ClapPlugin::clapStopProcessing(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  of(plugin).stopProcessing();
+}
+void CLAP_ABI ClapPlugin::clapReset(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  of(plugin).reset();
+}
 int32_t CLAP_ABI ClapPlugin::clapProcess(const clap_plugin_t* plugin, const clap_process_t* process) {
+  const FloatEnvironment environment;
+
   return process ? of(plugin).process(*process) : CLAP_PROCESS_ERROR;
 }
 const void* CLAP_ABI ClapPlugin::clapGetExtension(const clap_plugin_t* plugin, const char* id) {
+  const FloatEnvironment environment;
+
   return of(plugin).extension(id);
 }
-void CLAP_ABI ClapPlugin::clapOnMainThread(const clap_plugin_t* plugin) { of(plugin).onMainThread(); }
+void CLAP_ABI ClapPlugin::clapOnMainThread(const clap_plugin_t* plugin) {
+  const FloatEnvironment environment;
+  of(plugin).onMainThread();
+}
 
 }  // namespace torvix::clap

@@ -2,6 +2,9 @@
 // format-neutral plug-in core. Life cycle, audio with its events, and the
 // editor's gestures on their way to the host live here; each extension's
 // table lives in a file of its own and calls back into this class.
+// Every function a host calls, here and in the extensions' files, first
+// holds a FloatEnvironment: the plug-in computes in its own floating-point
+// state and gives the host's back on return.
 #pragma once
 
 #include <atomic>

@@ -2,6 +2,7 @@
 // (0..1), names the VST 2 host names, texts from the parameter model.
 #include <cmath>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
@@ -12,9 +13,14 @@
 namespace torvix::clap {
 namespace {
 
-uint32_t CLAP_ABI paramCount(const clap_plugin_t*) { return kClapParams; }
+uint32_t CLAP_ABI paramCount(const clap_plugin_t*) {
+  const FloatEnvironment environment;
+  return kClapParams;
+}
 
 bool CLAP_ABI paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
+  const FloatEnvironment environment;
+
   if (index >= kClapParams || !info) return false;
   info->id = index;
   info->flags = CLAP_PARAM_IS_AUTOMATABLE;
@@ -28,12 +34,16 @@ bool CLAP_ABI paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t*
 }
 
 bool CLAP_ABI paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
+  const FloatEnvironment environment;
+
   if (id >= kClapParams || !value) return false;
   *value = ClapPlugin::of(plugin).core().parameter(static_cast<int32_t>(id));
   return true;
 }
 
 bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
+  const FloatEnvironment environment;
+
   if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
   // The value as the parameter stores it: clamped, single precision.
   parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text, capacity);
@@ -41,9 +51,14 @@ bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* 
 }
 
 // Typed values are not understood: hosts then offer no text entry.
-bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id, const char*, double*) { return false; }
+bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id, const char*, double*) {
+  const FloatEnvironment environment;
+  return false;
+}
 
 void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out) {
+  const FloatEnvironment environment;
+
   ClapPlugin& self = ClapPlugin::of(plugin);
   const uint32_t count = in ? in->size(in) : 0;
   for (uint32_t i = 0; i < count; ++i)

@@ -1,4 +1,5 @@
 // Factory presets loaded by the key the preset-discovery factory gave them.
+#include "engine/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/PresetProvider.h"
@@ -7,6 +8,8 @@ namespace torvix::clap {
 namespace {
 
 bool CLAP_ABI fromLocation(const clap_plugin_t* plugin, uint32_t kind, const char* location, const char* key) {
+  const FloatEnvironment environment;
+
   ClapPlugin& self = ClapPlugin::of(plugin);
   const clap_host_preset_load_t* host = self.hostPresetLoad();
   const std::optional<int> program =

@@ -2,6 +2,7 @@
 // through the host's streams in whatever pieces they take.
 #include <cstring>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/StateRecord.h"
@@ -10,6 +11,8 @@ namespace torvix::clap {
 namespace {
 
 bool CLAP_ABI save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
+  const FloatEnvironment environment;
+
   if (!stream || !stream->write) return false;
   const StateBytes bytes = encodeState(ClapPlugin::of(plugin).captureState());
   size_t written = 0;
@@ -22,6 +25,8 @@ bool CLAP_ABI save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
 }
 
 bool CLAP_ABI load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
+  const FloatEnvironment environment;
+
   if (!stream || !stream->read) return false;
   // One byte more than a record: a longer stream is no record of ours.
   uint8_t bytes[kStateRecordBytes + 1];

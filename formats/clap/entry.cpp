@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/clap/PluginFactory.h"
 #include "formats/clap/PresetProvider.h"
 
@@ -12,6 +13,8 @@ std::mutex entryMutex;
 int initCount = 0;
 
 bool CLAP_ABI entryInit(const char* /*pluginPath*/) {
+  const torvix::FloatEnvironment environment;
+
   std::lock_guard lock(entryMutex);
   // Nothing to set up: the factories are constant and instances own all
   // they use.
@@ -20,11 +23,15 @@ bool CLAP_ABI entryInit(const char* /*pluginPath*/) {
 }
 
 void CLAP_ABI entryDeinit() {
+  const torvix::FloatEnvironment environment;
+
   std::lock_guard lock(entryMutex);
   if (initCount > 0) --initCount;
 }
 
 const void* CLAP_ABI entryGetFactory(const char* id) {
+  const torvix::FloatEnvironment environment;
+
   if (!id) return nullptr;
   if (std::strcmp(id, CLAP_PLUGIN_FACTORY_ID) == 0) return &torvix::clap::kPluginFactory;
   if (std::strcmp(id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
