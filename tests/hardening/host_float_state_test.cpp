@@ -4,122 +4,20 @@
 // the host's state: none may trap, every answer and every output sample must
 // be bit-identical to the run in the default state, and after every call the
 // host's MXCSR and x87 control word must be what they were before it.
-#include <xmmintrin.h>
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <unistd.h>
-#include <csignal>
-#endif
-
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/Parameters.h"
+#include "tests/hardening/HostFloatStates.h"
 #include "tests/plugin/PluginFixture.h"
 #include "tests/support/PortableSignal.h"
 
 namespace torvix::test {
 namespace {
-
-struct Registers {
-  unsigned int mxcsr;
-  uint16_t x87;
-
-  static Registers current() {
-    Registers r{_mm_getcsr(), 0};
-    __asm__ volatile("fnstcw %0" : "=m"(r.x87));
-    return r;
-  }
-  void load() const {
-    _mm_setcsr(mxcsr);
-    __asm__ volatile("fldcw %0" : : "m"(x87) : "memory");
-  }
-  bool operator==(const Registers&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Registers& r) {
-  char text[48];
-  std::snprintf(text, sizeof text, "MXCSR %04X, x87 %04X", r.mxcsr, static_cast<unsigned>(r.x87));
-  return out << text;
-}
-
-// What this test program starts with, its sticky flags cleared.
-const Registers kDefault = [] {
-  Registers r = Registers::current();
-  r.mxcsr &= ~0x3Fu;
-  return r;
-}();
-
-struct HostState {
-  const char* name;
-  Registers registers;
-};
-
-void PrintTo(const HostState& state, std::ostream* out) { *out << state.name << " (" << state.registers << ")"; }
-
-constexpr unsigned int kMasks = 0x1F80;
-constexpr unsigned int kDenormalsAreZero = 0x0040;
-constexpr unsigned int kFlushToZero = 0x8000;
-constexpr unsigned int kMxcsrDown = 0x2000;
-constexpr unsigned int kMxcsrUp = 0x4000;
-constexpr uint16_t kX87Masks = 0x003F;
-constexpr uint16_t kX87Precision64 = 0x0300;
-constexpr uint16_t kX87Precision53 = 0x0200;
-constexpr uint16_t kX87Down = 0x0400;
-constexpr uint16_t kX87Up = 0x0800;
-
-const HostState kHostStates[] = {
-    {"Default", kDefault},
-    // What some toolchains' runtimes start with: invalid operation, divide
-    // by zero and overflow unmasked on both units.
-    {"ExceptionsUnmasked", {0x1900, 0x1332}},
-    {"FlushToZeroAndDenormalsAreZero", {kMasks | kFlushToZero | kDenormalsAreZero, kDefault.x87}},
-    {"RoundDown", {kMasks | kMxcsrDown, kX87Masks | kX87Precision64 | kX87Down}},
-    {"RoundUp", {kMasks | kMxcsrUp, kX87Masks | kX87Precision64 | kX87Up}},
-    {"RoundTowardZero", {kMasks | kMxcsrDown | kMxcsrUp, kX87Masks | kX87Precision64 | kX87Down | kX87Up}},
-    // Direct3D 9's default unless a host asks otherwise.
-    {"X87Precision24", {kMasks, kX87Masks}},
-    {"X87Precision53", {kMasks, kX87Masks | kX87Precision53}},
-};
-
-float signallingNaN() {
-  const uint32_t bits = 0x7FA00000u;
-  float x;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-
-// A trap kills the host; the test names the call that trapped and fails at
-// once, rather than leaving the process to a crash handler.
-const char* callInProgress = "no call";
-
-#if defined(_WIN32)
-LONG WINAPI reportTrap(EXCEPTION_POINTERS* exception) {
-  std::fprintf(stderr, "exception 0x%08lx in %s\n",
-               static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), callInProgress);
-  std::fflush(stderr);
-  std::_Exit(1);
-}
-const bool trapsReported = (SetUnhandledExceptionFilter(reportTrap), true);
-#else
-void reportTrap(int) {
-  const char prefix[] = "SIGFPE in ";
-  (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
-  (void)!write(STDERR_FILENO, callInProgress, std::strlen(callInProgress));
-  (void)!write(STDERR_FILENO, "\n", 1);
-  _exit(1);
-}
-const bool trapsReported = (std::signal(SIGFPE, reportTrap), true);
-#endif
 
 constexpr int32_t kBlock = 512;
 constexpr int32_t kProgramBlocks = 3 * 44100 / kBlock;
