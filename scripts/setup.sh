@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxcb1-dev libxtst-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
+  locales
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -33,4 +34,16 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
+fi
+
+# A locale with a comma as its decimal separator, for the tests of the texts
+# that follow the user's regional setting. Generated only when it is missing;
+# an entry another step already enabled in locale.gen is left as it is.
+comma_locale="de_DE.UTF-8"
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: generating the $comma_locale locale" >&2
+  if ! grep -qx "$comma_locale UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$comma_locale UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen >/dev/null
 fi
