@@ -81,17 +81,17 @@ void APlugin::setProgram(int32_t program) {
 }
 
 void APlugin::setProgramName(char* name) {
-  copyText(programs[curProgram.load()]->name, name, kProgramNameStorage);
+  programs[curProgram.load()]->name.assign(name);
   if (!editorClosed.load()) refreshEditor();
 }
 
 void APlugin::getProgramName(char* name) {
-  copyText(name, programs[curProgram.load()]->name, kProgramNameCapacity);
+  programs[curProgram.load()]->name.copyTo(name, kProgramNameCapacity);
 }
 
 bool APlugin::getProgramNameIndexed(int32_t /*category*/, int32_t index, char* text) {
   if (index < 0 || index >= kNumPrograms) return false;
-  copyText(text, programs[index]->name, kProgramNameCapacity);
+  programs[index]->name.copyTo(text, kProgramNameCapacity);
   return true;
 }
 

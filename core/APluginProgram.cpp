@@ -2,6 +2,6 @@
 
 namespace torvix {
 
-APluginProgram::APluginProgram() { copyText(name, "Init", sizeof name); }
+APluginProgram::APluginProgram() { name.assign("Init"); }
 
 }  // namespace torvix

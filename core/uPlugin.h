@@ -8,6 +8,7 @@
 #include "core/TextLimits.h"
 #include "core/vst2/AudioEffectX.h"
 #include "engine/Engine.h"
+#include "plugin/SharedName.h"
 
 namespace torvix {
 
@@ -18,7 +19,8 @@ class APluginProgram {
   APluginProgram();
   // Written by setParameter on whichever thread the host uses.
   SharedFloat fvar[kSlotCount]{};
-  char name[kProgramNameStorage];
+  // Renamed on the UI thread, read on any.
+  SharedName name;
 };
 
 class APlugin : public vst2::AudioEffectX {

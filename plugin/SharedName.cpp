@@ -3,8 +3,6 @@
 #include <cstring>
 #include <thread>
 
-#include "core/TextLimits.h"
-
 namespace torvix {
 
 void SharedName::assign(const char* text) {
@@ -18,8 +16,9 @@ void SharedName::assign(const char* text) {
   Copy& copy = copies_[next];
   const uint32_t version = copy.version.load(std::memory_order_relaxed);
   copy.version.store(version + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  for (size_t k = 0; k < kWords; ++k) copy.words[k].store(words[k], std::memory_order_relaxed);
+  // Released word by word: a reader that sees any new word also sees the
+  // odd version stored before it.
+  for (size_t k = 0; k < kWords; ++k) copy.words[k].store(words[k], std::memory_order_release);
   copy.version.store(version + 2, std::memory_order_release);
   current_.store(next, std::memory_order_release);
   writing_.clear(std::memory_order_release);
@@ -33,8 +32,9 @@ void SharedName::copyTo(char* destination, size_t capacity) const {
     // Odd: a writer has moved on to this copy after pointing readers at the
     // other one, which is complete.
     if (before % 2 != 0) continue;
-    for (size_t k = 0; k < kWords; ++k) words[k] = copy.words[k].load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // Acquired word by word, so the second look at the version comes after
+    // them all.
+    for (size_t k = 0; k < kWords; ++k) words[k] = copy.words[k].load(std::memory_order_acquire);
     if (copy.version.load(std::memory_order_relaxed) == before) break;
   }
   char bytes[kCapacity];

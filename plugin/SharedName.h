@@ -6,12 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/TextLimits.h"
+
 namespace torvix {
 
 class SharedName {
  public:
-  // 63 characters and the terminator.
-  static constexpr size_t kCapacity = 64;
+  static constexpr size_t kCapacity = kProgramNameStorage;
+  static_assert(kCapacity % sizeof(uint64_t) == 0);
 
   // [main-thread] Reads at most kCapacity - 1 characters of text, so an
   // unterminated text is safe. Renames on several threads at once are taken
