@@ -3,6 +3,8 @@
 #include <cstring>
 #include <thread>
 
+#include "model/BoundedText.h"
+
 namespace torvix {
 
 void SharedName::assign(const char* text) {

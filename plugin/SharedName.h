@@ -6,14 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/TextLimits.h"
-
 namespace torvix {
 
 class SharedName {
  public:
-  static constexpr size_t kCapacity = kProgramNameStorage;
-  static_assert(kCapacity % sizeof(uint64_t) == 0);
+  // 63 characters and the terminator.
+  static constexpr size_t kCapacity = 64;
 
   // [main-thread] Reads at most kCapacity - 1 characters of text, so an
   // unterminated text is safe. Renames on several threads at once are taken
