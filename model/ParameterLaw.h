@@ -27,6 +27,26 @@ class ParameterLaw {
   static constexpr ParameterLaw delayTime() { return {Kind::DelayTime, 0.0f, false}; }
 
   constexpr Kind kind() const { return kind_; }
+  // Decibels: the gain at value 0 is -range dB as the text says it.
+  constexpr float range() const { return range_; }
+  // What the text puts after the number; StageCount has none.
+  constexpr const char* unit() const {
+    switch (kind_) {
+      case Kind::Decibels:
+        return "dB";
+      case Kind::Percent:
+        return "%";
+      case Kind::SweepSpeed:
+        return "Hz";
+      case Kind::DelayTime:
+        return "ms";
+      case Kind::StageCount:
+        break;
+    }
+    return "";
+  }
+  // The text of a sweep standing at value 0.
+  static constexpr const char* kOff = "Off";
 
   // What the engine computes with, for a value already clamped to 0..1, at
   // the engine's timing base `rate` in frames per second: Decibels a linear
@@ -36,9 +56,17 @@ class ParameterLaw {
   float engineValue(float value, float rate) const;
 
   // The readout's text of a value ("-35.1dB", "8", "12.3%", "Off", "0.85Hz",
-  // "31.2ms") into out, cut to capacity - 1 characters and terminated;
-  // returns the length written. Allocates nothing. [any-thread]
-  size_t text(float value, char* out, size_t capacity) const;
+  // "31.2ms") into out, with `separator` as the decimal separator, cut to
+  // capacity - 1 characters and terminated; returns the length written. The
+  // longest text has 7 characters. Allocates nothing. [any-thread]
+  size_t text(float value, char* out, size_t capacity, char separator = '.') const;
+  // The number that text shows for a value, in unit(); 0 for "Off". Never
+  // falls as the value rises. [any-thread]
+  double shownNumber(float value) const;
+  // The value (0..1) whose unrounded number in unit() is `number`; numbers
+  // beyond the law's ends give its ends. For a stage count, the middle of
+  // the values that show it. [any-thread]
+  float valueOfNumber(double number) const;
 
  private:
   constexpr ParameterLaw(Kind kind, float range, bool stillAtZero)

@@ -13,16 +13,16 @@ constexpr size_t kMaxNumberLength = 32;
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text) {
+}  // namespace
+
+std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-}  // namespace
-
 bool readTypedNumber(std::string_view text, char separator, TypedNumber& out) {
-  text = trimmed(text);
+  text = trimBlanks(text);
   // The number in the form from_chars reads, whatever the locale: '.' as the
   // separator and no leading '+', which it refuses.
   char number[kMaxNumberLength];
@@ -51,7 +51,7 @@ bool readTypedNumber(std::string_view text, char separator, TypedNumber& out) {
   const auto result = std::from_chars(number, number + length, value, std::chars_format::fixed);
   if (result.ec != std::errc() || result.ptr != number + length) return false;
   out.value = value == 0.0 ? 0.0 : value;  // "-0" is 0
-  out.unit = trimmed(text.substr(i));
+  out.unit = trimBlanks(text.substr(i));
   return true;
 }
 

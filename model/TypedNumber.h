@@ -19,4 +19,7 @@ struct TypedNumber {
 // nothing and ignores the process's locale.
 bool readTypedNumber(std::string_view text, char separator, TypedNumber& out);
 
+// text without the blanks (spaces, tabs) around it. [any-thread]
+std::string_view trimBlanks(std::string_view text);
+
 }  // namespace torvix

@@ -2,6 +2,8 @@
 
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"
+#include "model/UserDecimalSeparator.h"
+#include "model/ValueFromText.h"
 #include "model/numeric.h"
 
 namespace torvix {
@@ -12,7 +14,7 @@ constexpr int32_t kFirstControllerSlot = 32;
 
 }  // namespace
 
-PluginCore::PluginCore() {
+PluginCore::PluginCore() : separator_(userDecimalSeparator()) {
   engine_.initialise(kTimingRate);
   for (int32_t p = 0; p < kProgramCount; ++p) {
     for (int32_t slot = 0; slot < kNamedParams; ++slot)
@@ -36,7 +38,11 @@ float PluginCore::parameter(int32_t slot) const {
 }
 
 size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const {
-  return parameterValueText(slot, parameter(slot), out, capacity);
+  return parameterValueText(slot, parameter(slot), out, capacity, separator_);
+}
+
+bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& value) const {
+  return parameterValueFromText(slot, text, separator_, value);
 }
 
 void PluginCore::beginEdit(int32_t slot) {
