@@ -91,12 +91,22 @@ TEST_P(EditorDragTest, SetsTellsAndDraws) {
   ASSERT_TRUE(knobAt(c.index, knobLeftFor(expected)));
   EXPECT_EQ(plugin->getParameter(c.index), expected);
 
-  const std::vector<host::HostCall> told = automations();
-  ASSERT_EQ(told.size(), c.automated.size());
+  // A left press begins a gesture and its release ends it, around every
+  // value the drag sets; other buttons tell the host nothing.
+  const bool gesture = c.steps.front().button == Button::Left;
+  std::vector<host::HostCall> expectedEdits;
+  if (gesture) expectedEdits.push_back({vst2::audioMasterBeginEdit, c.index, 0, 0.0f});
+  for (float value : c.automated) expectedEdits.push_back({vst2::audioMasterAutomate, c.index, 0, value});
+  if (gesture) expectedEdits.push_back({vst2::audioMasterEndEdit, c.index, 0, 0.0f});
+  const std::vector<host::HostCall> told = edits();
+  ASSERT_EQ(told.size(), expectedEdits.size());
   for (size_t i = 0; i < told.size(); ++i) {
-    SCOPED_TRACE("automation " + std::to_string(i));
+    SCOPED_TRACE("call " + std::to_string(i));
+    EXPECT_EQ(told[i].opcode, expectedEdits[i].opcode);
     EXPECT_EQ(told[i].index, c.index);
-    EXPECT_EQ(told[i].opt, c.automated[i]);
+    if (told[i].opcode == vst2::audioMasterAutomate) {
+      EXPECT_EQ(told[i].opt, expectedEdits[i].opt);
+    }
   }
   // No other slider moved.
   const host::Screenshot shot = editor->parent()->capture();
@@ -139,7 +149,7 @@ TEST_F(EditorTest, HostAutomationMovesTheSliderWithinATimerTickAndLeavesTheReado
   editor->idleOnce();
   EXPECT_TRUE(showsNow([&](const host::Screenshot& shot) { return knobLeftShown(shot, 8) == knobLeftFor(0.25f); }));
   EXPECT_EQ(pixelsOf(editor->parent()->capture(), kReadout), readout);
-  EXPECT_TRUE(automations().empty());
+  EXPECT_TRUE(edits().empty());
 }
 
 TEST_F(EditorTest, ProgramChangeMovesEverySlider) {

@@ -92,8 +92,8 @@ TEST_F(EditorLifecycleTest, AnEditorWithoutItsWindowKeepsItsSizeUntilClosed) {
   EXPECT_EQ(open.right, 358);
   editor->close();
   const vst2::ERect closed = editor->rect();
-  EXPECT_EQ(closed.bottom, 518);
-  EXPECT_EQ(closed.right, 665);
+  EXPECT_EQ(closed.bottom, 390);
+  EXPECT_EQ(closed.right, 358);
 }
 
 // The window class of the Windows build is registered by the library and

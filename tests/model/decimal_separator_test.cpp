@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/UserDecimalSeparator.h"
+#include "tests/RunLocale.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -15,12 +16,7 @@
 namespace torvix {
 namespace {
 
-// The test command runs this program in the C locale and once more in a
-// locale whose separator is a comma (for Wine: the prefix's user locale).
-char separatorOfTheRun() {
-  const char* all = std::getenv("LC_ALL");
-  return all && std::string(all) == "de_DE.UTF-8" ? ',' : '.';
-}
+using test::separatorOfTheRun;
 
 TEST(DecimalSeparator, FollowsTheUsersLocale) { EXPECT_EQ(userDecimalSeparator(), separatorOfTheRun()); }
 
