@@ -16,12 +16,8 @@ constexpr double kSlowestHz = 55.0 / 2048.0;
 constexpr double kSpeedOctaves = 10.0;
 // The longest delay, in milliseconds, reached at value 1 along a square law.
 constexpr double kLongestMs = 500.0;
-// The stage law spreads 0..1 over 16 stages and never reaches a 17th.
-constexpr double kStageSpan = 15.99;
 
 float single(double x) { return static_cast<float>(x); }
-
-int32_t lastStageIndex(float value) { return roundIndex(single(kStageSpan * static_cast<double>(value))); }
 
 // Decibels down to the tenth below.
 double decibelNumber(float value, float range) {
@@ -41,24 +37,6 @@ double speedNumber(float value) {
 }
 
 }  // namespace
-
-float ParameterLaw::engineValue(float value, float rate) const {
-  switch (kind_) {
-    case Kind::Decibels:
-      return dbGain(value, range_, range_);
-    case Kind::StageCount:
-      return static_cast<float>(lastStageIndex(value));
-    case Kind::Percent:
-      return value;
-    case Kind::SweepSpeed:
-      return stillAtZero_ && value == 0.0f ? 0.0f : speedStep(value, rate);
-    case Kind::DelayTime: {
-      const double v = value;
-      return single(v * v * (static_cast<double>(rate) * 0.5) + 1.0);
-    }
-  }
-  return 0.0f;
-}
 
 double ParameterLaw::shownNumber(float value) const {
   const double v = value;

@@ -26,10 +26,9 @@ PluginCore::PluginCore() : separator_(userDecimalSeparator()) {
 
 void PluginCore::setParameter(int32_t slot, float value) {
   if (slot < 0 || slot >= kSlotCount) return;
-  const float v = clampParameter(value);
-  engine_.params[slot].store(v, std::memory_order_relaxed);
-  programs_[current_.load(std::memory_order_relaxed)].values[slot].store(v, std::memory_order_relaxed);
-  engine_.recompute();
+  engine_.setParameter(slot, value);
+  programs_[current_.load(std::memory_order_relaxed)].values[slot].store(clampParameter(value),
+                                                                         std::memory_order_relaxed);
 }
 
 float PluginCore::parameter(int32_t slot) const {
@@ -66,9 +65,7 @@ void PluginCore::selectProgram(int32_t program) {
     setParameter(slot, selected.values[slot].load(std::memory_order_relaxed));
 }
 
-void PluginCore::renameCurrentProgram(const char* name) {
-  programs_[currentProgram()].name.assign(name);
-}
+void PluginCore::renameCurrentProgram(const char* name) { programs_[currentProgram()].name.assign(name); }
 
 bool PluginCore::programName(int32_t program, char* out, size_t capacity) const {
   if (program < 0 || program >= kProgramCount) return false;

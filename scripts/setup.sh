@@ -36,14 +36,12 @@ elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
 fi
 
-# A locale with a comma as its decimal separator, for the tests of the texts
-# that follow the user's regional setting. Generated only when it is missing;
-# an entry another step already enabled in locale.gen is left as it is.
-comma_locale="de_DE.UTF-8"
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
-  echo "setup: generating the $comma_locale locale" >&2
-  if ! grep -qx "$comma_locale UTF-8" /etc/locale.gen 2>/dev/null; then
-    echo "$comma_locale UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
-  fi
+# A locale with a comma as its decimal separator: the value texts keep their
+# point whatever locale a host switches to, and follow the user's regional
+# setting when the environment names this one. Generated only when missing.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  echo "setup: generating the de_DE.UTF-8 locale" >&2
+  $sudo sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
   $sudo locale-gen >/dev/null
 fi

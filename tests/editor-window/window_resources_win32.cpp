@@ -1,7 +1,7 @@
 // The windows of this thread, top-level and inside them, and the memory the
 // process has committed.
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include "tests/editor-window/WindowResources.h"
 

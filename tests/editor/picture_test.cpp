@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/RunLocale.h"
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
+#include "tests/support/RunLocale.h"
 #include "ui/Panel.h"
 
 namespace torvix {
@@ -46,17 +46,28 @@ TEST_F(PictureTest, EverySliderLiesWhereTheLayoutPutsIt) {
     int slot;
     int left, top;
   } sliders[] = {
-      {ParamInitialPhaseMin, 20, 30},       {ParamInitialInDelayMin, 130, 30},
-      {ParamInitialOutDelayMin, 240, 30},   {ParamInitialPhaseMax, 20, 70},
-      {ParamInitialInDelayMax, 130, 70},    {ParamInitialOutDelayMax, 240, 70},
-      {ParamFinalPhaseMin, 20, 110},        {ParamFinalInDelayMin, 130, 110},
-      {ParamFinalOutDelayMin, 240, 110},    {ParamFinalPhaseMax, 20, 150},
-      {ParamFinalInDelayMax, 130, 150},     {ParamFinalOutDelayMax, 241, 150},
-      {ParamInitialPhaseSpeed, 20, 190},    {ParamInitialInDelaySpeed, 130, 190},
-      {ParamInitialOutDelaySpeed, 240, 190}, {ParamFinalPhaseSpeed, 20, 230},
-      {ParamFinalInDelaySpeed, 130, 230},   {ParamFinalOutDelaySpeed, 240, 230},
-      {ParamWet, 20, 270},                  {ParamDry, 130, 270},
-      {ParamLimit, 240, 270},               {ParamBands, 240, 320},
+      {ParamInitialPhaseMin, 20, 30},
+      {ParamInitialInDelayMin, 130, 30},
+      {ParamInitialOutDelayMin, 240, 30},
+      {ParamInitialPhaseMax, 20, 70},
+      {ParamInitialInDelayMax, 130, 70},
+      {ParamInitialOutDelayMax, 240, 70},
+      {ParamFinalPhaseMin, 20, 110},
+      {ParamFinalInDelayMin, 130, 110},
+      {ParamFinalOutDelayMin, 240, 110},
+      {ParamFinalPhaseMax, 20, 150},
+      {ParamFinalInDelayMax, 130, 150},
+      {ParamFinalOutDelayMax, 241, 150},
+      {ParamInitialPhaseSpeed, 20, 190},
+      {ParamInitialInDelaySpeed, 130, 190},
+      {ParamInitialOutDelaySpeed, 240, 190},
+      {ParamFinalPhaseSpeed, 20, 230},
+      {ParamFinalInDelaySpeed, 130, 230},
+      {ParamFinalOutDelaySpeed, 240, 230},
+      {ParamWet, 20, 270},
+      {ParamDry, 130, 270},
+      {ParamLimit, 240, 270},
+      {ParamBands, 240, 320},
   };
   for (const auto& s : sliders) {
     const Slider* slider = window.slider(s.slot);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/UserDecimalSeparator.h"
-#include "tests/RunLocale.h"
+#include "tests/support/RunLocale.h"
 
 #ifdef _WIN32
 #include <windows.h>

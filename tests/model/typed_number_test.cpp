@@ -18,20 +18,11 @@ struct Case {
 
 TEST(TypedNumber, ReadsNumbersWithOrWithoutUnit) {
   const Case cases[] = {
-      {"-35.1dB", -35.1, "dB"},
-      {"-35,1dB", -35.1, "dB"},
-      {"  -35.1  dB ", -35.1, "dB"},
-      {"31.2ms", 31.2, "ms"},
-      {"47%", 47.0, "%"},
-      {"8", 8.0, ""},
-      {"+8", 8.0, ""},
-      {"4.86Hz", 4.86, "Hz"},
-      {".5", 0.5, ""},
-      {"5.", 5.0, ""},
-      {"-0", 0.0, ""},
-      {"0007.50", 7.5, ""},
-      {"1e3", 1.0, "e3"},
-      {"5.1.2", 5.1, ".2"},
+      {"-35.1dB", -35.1, "dB"}, {"-35,1dB", -35.1, "dB"}, {"  -35.1  dB ", -35.1, "dB"},
+      {"31.2ms", 31.2, "ms"},   {"47%", 47.0, "%"},       {"8", 8.0, ""},
+      {"+8", 8.0, ""},          {"4.86Hz", 4.86, "Hz"},   {".5", 0.5, ""},
+      {"5.", 5.0, ""},          {"-0", 0.0, ""},          {"0007.50", 7.5, ""},
+      {"1e3", 1.0, "e3"},       {"5.1.2", 5.1, ".2"},
   };
   for (const Case& c : cases) {
     TypedNumber got{};
@@ -44,8 +35,8 @@ TEST(TypedNumber, ReadsNumbersWithOrWithoutUnit) {
 
 TEST(TypedNumber, RefusesWhatIsNoPlainNumber) {
   // What follows a number ("1e3", "5.1.2") is the unit, for the caller to judge.
-  for (const char* text : {"", "   ", "dB", "-", "+", ".", ",", "-.dB", "nan", "NaN", "inf", "-inf", "--5",
-                           "+-5", "Off", "dB-35", "123456789012345678901234567890123"}) {
+  for (const char* text : {"", "   ", "dB", "-", "+", ".", ",", "-.dB", "nan", "NaN", "inf", "-inf", "--5", "+-5",
+                           "Off", "dB-35", "123456789012345678901234567890123"}) {
     TypedNumber got{};
     EXPECT_FALSE(readTypedNumber(text, '.', got)) << '"' << text << '"';
   }

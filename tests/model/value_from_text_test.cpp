@@ -47,10 +47,14 @@ TEST(ValueFromText, ExactNumbersGiveTheirValue) {
     int slot;
     const char* typed;
     float value;
-  } cases[] = {{ParamWet, "0dB", 1.0f},          {ParamWet, "-20dB", 0.5f},
-               {ParamLimit, "-5dB", 0.5f},       {ParamInitialPhaseMin, "25%", 0.25f},
-               {ParamFinalInDelayMin, "125ms", 0.5f}, {ParamFinalInDelayMin, "500ms", 1.0f},
-               {ParamFinalPhaseSpeed, "27.5Hz", 1.0f}, {ParamFinalPhaseSpeed, "Off", 0.0f}};
+  } cases[] = {{ParamWet, "0dB", 1.0f},
+               {ParamWet, "-20dB", 0.5f},
+               {ParamLimit, "-5dB", 0.5f},
+               {ParamInitialPhaseMin, "25%", 0.25f},
+               {ParamFinalInDelayMin, "125ms", 0.5f},
+               {ParamFinalInDelayMin, "500ms", 1.0f},
+               {ParamFinalPhaseSpeed, "27.5Hz", 1.0f},
+               {ParamFinalPhaseSpeed, "Off", 0.0f}};
   for (const auto& c : cases) {
     float value = -1.0f;
     ASSERT_TRUE(parameterValueFromText(c.slot, c.typed, '.', value)) << c.typed;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/ParameterModel.h"
-#include "tests/RunLocale.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/RunLocale.h"
 
 namespace torvix::test {
 namespace {
@@ -47,10 +47,14 @@ TEST_F(HostTexts, DisplayIsTheReadoutsText) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{ParamWet, 0.123f, "-35.1dB"},         {ParamLimit, 0.9999f, "-0.1dB"},
-                        {ParamBands, 0.5f, "8"},                {ParamInitialPhaseMin, 0.47f, "47%"},
-                        {ParamInitialPhaseSpeed, 0.0f, "Off"},  {ParamFinalPhaseSpeed, 0.75f, "4.86Hz"},
-                        {ParamInitialInDelayMin, 0.25f, "31.2ms"}, {ParamFinalOutDelayMax, 0.75f, "281.2ms"}};
+  const Case cases[] = {{ParamWet, 0.123f, "-35.1dB"},
+                        {ParamLimit, 0.9999f, "-0.1dB"},
+                        {ParamBands, 0.5f, "8"},
+                        {ParamInitialPhaseMin, 0.47f, "47%"},
+                        {ParamInitialPhaseSpeed, 0.0f, "Off"},
+                        {ParamFinalPhaseSpeed, 0.75f, "4.86Hz"},
+                        {ParamInitialInDelayMin, 0.25f, "31.2ms"},
+                        {ParamFinalOutDelayMax, 0.75f, "281.2ms"}};
   for (const Case& c : cases) {
     plugin->setParameter(c.slot, c.value);
     EXPECT_EQ(plugin->getParameterDisplay(c.slot), inRunLocale(c.text)) << c.slot;

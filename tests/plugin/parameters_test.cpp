@@ -3,22 +3,40 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/oracle/presets.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/FactoryPrograms.h"
 
 namespace torvix::test {
 namespace {
 
 using namespace vst2;
-using oracle::kPrograms;
+using factory::kPrograms;
 
-const char* const kHostNames[25] = {
-    "Wet", "Dry", "Limit", "Bands", "Initial Phase Min", "Final Phase Min", "Inital Phase Max",
-    "Final Phase Max", "Initial Phase Speed", "Final Phase Speed", "Initial In Delay Min",
-    "Final In Delay Min", "Initial In Delay Max", "Final In Delay Max", "Initial In Delay Speed",
-    "Final In Delay Speed", "Initial Out Delay Min", "Final Out Delay Min",
-    "Initial Out Delay Max", "Final Out Delay Max", "Initial Out Delay Speed",
-    "Final Out Delay Speed", "Unused 22", "Unused 23", "Unused 24"};
+const char* const kHostNames[25] = {"Wet",
+                                    "Dry",
+                                    "Limit",
+                                    "Bands",
+                                    "Initial Phase Min",
+                                    "Final Phase Min",
+                                    "Inital Phase Max",
+                                    "Final Phase Max",
+                                    "Initial Phase Speed",
+                                    "Final Phase Speed",
+                                    "Initial In Delay Min",
+                                    "Final In Delay Min",
+                                    "Initial In Delay Max",
+                                    "Final In Delay Max",
+                                    "Initial In Delay Speed",
+                                    "Final In Delay Speed",
+                                    "Initial Out Delay Min",
+                                    "Final Out Delay Min",
+                                    "Initial Out Delay Max",
+                                    "Final Out Delay Max",
+                                    "Initial Out Delay Speed",
+                                    "Final Out Delay Speed",
+                                    "Unused 22",
+                                    "Unused 23",
+                                    "Unused 24"};
 
 // Every slot a host lists: its name, and whether the host may offer it for
 // automation (the three that do nothing may not).
