@@ -140,6 +140,31 @@ TEST_P(EditorDragTest, SetsTellsAndDraws) {
 INSTANTIATE_TEST_SUITE_P(Sliders, EditorDragTest, ::testing::ValuesIn(dragCases()),
                          [](const ::testing::TestParamInfo<DragCase>& param) { return param.param.name; });
 
+// A host that closes the editor while the user still holds a slider hears
+// the end of the gesture it was told of.
+TEST_F(EditorTest, ClosingTheEditorDuringADragEndsTheGesture) {
+  openEditor();
+  plugin->clearCalls();
+  const SliderPlace place = sliderPlace(ParamDry);
+  host::ParentWindow& window = *editor->parent();
+  window.press(place.x + 50, place.y + 6, Button::Left, false);
+  editor->run(std::chrono::milliseconds(30));
+  window.move(place.x + 70, place.y + 6);
+  editor->run(std::chrono::milliseconds(30));
+  ASSERT_EQ(edits().size(), 3u) << "the press and the move were not seen";
+  plugin->dispatch(vst2::effEditClose);
+  window.release(place.x + 70, place.y + 6, Button::Left);
+  window.pumpEvents();
+
+  const std::vector<host::HostCall> told = edits();
+  ASSERT_EQ(told.size(), 4u);
+  EXPECT_EQ(told.front().opcode, vst2::audioMasterBeginEdit);
+  EXPECT_EQ(told[1].opcode, vst2::audioMasterAutomate);
+  EXPECT_EQ(told[2].opcode, vst2::audioMasterAutomate);
+  EXPECT_EQ(told.back().opcode, vst2::audioMasterEndEdit);
+  for (const host::HostCall& call : told) EXPECT_EQ(call.index, ParamDry);
+}
+
 TEST_F(EditorTest, EverySliderShowsItsValueWhenTheEditorOpens) {
   for (int i = 0; i < 22; ++i) plugin->setParameter(i, float(i) / 21.0f);
   openEditor();
