@@ -1,7 +1,9 @@
 // The windows of this thread, top-level and inside them, and the memory the
 // process has committed.
-#include <psapi.h>
+// psapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
+#include <psapi.h>
 
 #include "tests/editor-window/WindowResources.h"
 
