@@ -1,6 +1,5 @@
 #include "plugin/PluginCore.h"
 
-#include "model/BoundedText.h"
 #include "model/ParameterModel.h"
 #include "model/UserDecimalSeparator.h"
 #include "model/ValueFromText.h"
