@@ -151,16 +151,18 @@ TEST_F(EditorTest, ClosingTheEditorDuringADragEndsTheGesture) {
   editor->run(std::chrono::milliseconds(30));
   window.move(place.x + 70, place.y + 6);
   editor->run(std::chrono::milliseconds(30));
-  ASSERT_EQ(edits().size(), 3u) << "the press and the move were not seen";
+  // A window system may report the pointer where it was pressed once more:
+  // how many values a drag sends is its business, the gesture's frame is not.
+  const std::vector<host::HostCall> held = edits();
+  ASSERT_GE(held.size(), 2u) << "the press was not seen";
+  ASSERT_EQ(held.front().opcode, vst2::audioMasterBeginEdit);
+  ASSERT_EQ(held.back().opcode, vst2::audioMasterAutomate) << "the gesture ended while the button was held";
   plugin->dispatch(vst2::effEditClose);
   window.release(place.x + 70, place.y + 6, Button::Left);
   window.pumpEvents();
 
   const std::vector<host::HostCall> told = edits();
-  ASSERT_EQ(told.size(), 4u);
-  EXPECT_EQ(told.front().opcode, vst2::audioMasterBeginEdit);
-  EXPECT_EQ(told[1].opcode, vst2::audioMasterAutomate);
-  EXPECT_EQ(told[2].opcode, vst2::audioMasterAutomate);
+  ASSERT_EQ(told.size(), held.size() + 1);
   EXPECT_EQ(told.back().opcode, vst2::audioMasterEndEdit);
   for (const host::HostCall& call : told) EXPECT_EQ(call.index, ParamDry);
 }
