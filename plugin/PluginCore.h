@@ -51,8 +51,6 @@ class PluginCore {
   // False, value untouched, for text that is no value of slot. Sets nothing.
   // [any-thread]
   bool parameterFromText(int32_t slot, std::string_view text, float& value) const;
-  // The user's decimal separator, read once when the core was made.
-  char decimalSeparator() const { return separator_; }
 
   // --- Edits from the plug-in's own editor, reported to the adapter.
   // The adapter that wants to hear of edits; null for none. [main-thread]
@@ -94,6 +92,7 @@ class PluginCore {
   // Read by setParameter on any thread while selectProgram may change it.
   std::atomic<int32_t> current_{kStartProgram};
   EditListener* listener_ = nullptr;
+  // The user's decimal separator, read once when the core is made.
   const char separator_;
 };
 
