@@ -29,8 +29,6 @@ class ParameterLaw {
   static constexpr ParameterLaw delayTime() { return {Kind::DelayTime, 0.0f, false}; }
 
   constexpr Kind kind() const { return kind_; }
-  // Decibels: the gain at value 0 is -range dB as the text says it.
-  constexpr float range() const { return range_; }
   // What the text puts after the number; StageCount has none.
   constexpr const char* unit() const {
     switch (kind_) {
