@@ -36,7 +36,11 @@ float PluginCore::parameter(int32_t slot) const {
 }
 
 size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const {
-  return parameterValueText(slot, parameter(slot), out, capacity, separator_);
+  return valueText(slot, parameter(slot), out, capacity);
+}
+
+size_t PluginCore::valueText(int32_t slot, float value, char* out, size_t capacity) const {
+  return parameterValueText(slot, value, out, capacity, separator_);
 }
 
 bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& value) const {

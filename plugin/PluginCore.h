@@ -46,6 +46,9 @@ class PluginCore {
   // the user's decimal separator; empty for a slot without a row in the
   // model. At most 7 characters. [any-thread]
   size_t parameterText(int32_t slot, char* out, size_t capacity) const;
+  // The same text for any value of slot, as it would read were it the
+  // current one. [any-thread]
+  size_t valueText(int32_t slot, float value, char* out, size_t capacity) const;
   // The value whose text is `text`, as a host's text entry gives it: with or
   // without its unit, '.', ',' or the user's separator (model/ValueFromText.h).
   // False, value untouched, for text that is no value of slot. Sets nothing.

@@ -41,19 +41,23 @@ bool CLAP_ABI paramValue(const clap_plugin_t* plugin, clap_id id, double* value)
   return true;
 }
 
-bool CLAP_ABI valueToText(const clap_plugin_t*, clap_id id, double value, char* text, uint32_t capacity) {
+bool CLAP_ABI valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text, uint32_t capacity) {
   const FloatEnvironment environment;
-
   if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
-  // The value as the parameter stores it: clamped, single precision.
-  parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text, capacity);
+  // The value as the parameter would store it: clamped, single precision.
+  ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text,
+                                          capacity);
   return true;
 }
 
-// Typed values are not understood: hosts then offer no text entry.
-bool CLAP_ABI textToValue(const clap_plugin_t*, clap_id, const char*, double*) {
+bool CLAP_ABI textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
   const FloatEnvironment environment;
-  return false;
+  float parsed = 0.0f;
+  if (id >= kClapParams || !text || !value ||
+      !ClapPlugin::of(plugin).core().parameterFromText(static_cast<int32_t>(id), text, parsed))
+    return false;
+  *value = parsed;
+  return true;
 }
 
 void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/clap/ClapFixture.h"
 
@@ -51,6 +52,49 @@ TEST_F(ClapTest, ValueTextsAreTheModelsReadoutTexts) {
         // Beyond the range the text is that of the clamped value.
         TextCase{0, 7.0, "0dB"}, TextCase{1, -1.0, "-40dB"}})
     EXPECT_EQ(clap->valueToText(c.param, c.value), c.text) << c.param << " at " << c.value;
+}
+
+// Values a host sends: the ends, steps of the stage count and the readouts'
+// rounding points, and a spread in between.
+std::vector<float> textValues() {
+  std::vector<float> values = {0.0f, 1.0f, 0.5f, 0.123f, 0.9999f, 0.00049f, 0.12349f, 1.0f / 15.0f, 0.0625f};
+  for (int i = 1; i < 40; ++i) values.push_back(static_cast<float>(i) / 41.0f);
+  return values;
+}
+
+TEST_F(ClapBesideVst2Test, HostTextsAreTheVst2DisplayTexts) {
+  auto clap = newClap();
+  auto vst2 = newVst2();
+  ASSERT_TRUE(clap && vst2);
+  for (clap_id id = 0; id < 22; ++id) {
+    for (const float v : textValues()) {
+      vst2->setParameter(static_cast<int32_t>(id), v);
+      EXPECT_EQ(clap->valueToText(id, v), vst2->getParameterDisplay(static_cast<int32_t>(id)))
+          << "parameter " << id << " at " << v;
+    }
+  }
+}
+
+TEST_F(ClapTest, HostTextsTypedBackGiveValuesWithTheSameText) {
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  for (clap_id id = 0; id < 22; ++id) {
+    for (const float v : textValues()) {
+      const auto text = clap->valueToText(id, v);
+      ASSERT_TRUE(text);
+      const auto typed = clap->textToValue(id, *text);
+      ASSERT_TRUE(typed) << "parameter " << id << ": '" << *text << "'";
+      EXPECT_GE(*typed, 0.0);
+      EXPECT_LE(*typed, 1.0);
+      EXPECT_EQ(clap->valueToText(id, *typed), text) << "parameter " << id << " at " << v;
+    }
+  }
+  for (const char* junk : {"", "loud", "12 parsecs", "--3dB"}) EXPECT_FALSE(clap->textToValue(0, junk)) << junk;
+  EXPECT_FALSE(clap->textToValue(22, "0.5"));
+  EXPECT_FALSE(clap->textToValue(CLAP_INVALID_ID, "0.5"));
+  const double before = *clap->paramValue(0);
+  EXPECT_TRUE(clap->textToValue(0, "-20dB"));
+  EXPECT_EQ(clap->paramValue(0), before) << "typing a text sets nothing";
 }
 
 TEST_F(ClapTest, ValueTextsStayInsideSmallBuffers) {
