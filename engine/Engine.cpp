@@ -15,6 +15,7 @@ float delaySweepStep(float speed, float rate) {
 
 void Engine::initialise(float rate) {
   engineRate = rate;
+  width = widthForNewInstance();
   limitThreshold.store(0.8f, std::memory_order_relaxed);
   limitFloor = static_cast<float>(1.0 / static_cast<double>(pow2Biased(6.3f)));
   gainInWeight = pow2Biased(-1.0f);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/Parameters.h"
+#include "engine/vector_width.h"
 
 namespace torvix {
 
@@ -24,9 +25,15 @@ using SharedInt = std::atomic<int32_t>;
 
 class Engine {
  public:
-  // Fills the constants of the gain law and takes the engine's timing base.
-  // Everything else keeps the zero of construction.
+  // Fills the constants of the gain law, takes the engine's timing base and
+  // chooses the vector width (widthForNewInstance). Everything else keeps the
+  // zero of construction.
   void initialise(float rate);
+
+  // The width the stage chain runs at. limitWidth only ever narrows it, so it
+  // stays one the processor runs; every width gives the same bits.
+  VectorWidth vectorWidth() const { return width; }
+  void limitWidth(VectorWidth limit) { width = limit < width ? limit : width; }
 
   // Recomputes every derived field from params. Called by setParameter after
   // each write, whatever the index. Allocates nothing; any thread.
@@ -70,6 +77,8 @@ class Engine {
   // Stages 0..last over `frames` frames whose mono sums are in stage 0's line;
   // `first` is the unmasked counter of the first frame.
   void runChain(int32_t first, int32_t frames, int32_t last, float threshold);
+
+  VectorWidth width = VectorWidth::Sse2;
 };
 
 }  // namespace torvix

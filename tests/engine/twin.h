@@ -23,6 +23,8 @@ struct Twin {
   oracle::Oracle oracle{44100.0f};
 
   Twin() { engine->initialise(44100.0f); }
+  // The engine at `width` or narrower, where the processor runs no wider.
+  explicit Twin(VectorWidth width) : Twin() { engine->limitWidth(width); }
   void set(int32_t slot, float value) {
     setParameter(*engine, slot, value);
     oracle.setParameter(slot, value);
