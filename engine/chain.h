@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/simd.h"
@@ -31,27 +32,7 @@ inline constexpr int32_t kSteps = 5;
 // at which the filter ran.
 inline constexpr int32_t kSlots = 8;
 static_assert(kSlots >= kSteps);
-// The widest index vector has 16 lanes, read from the last group's first stage.
-inline constexpr int32_t kIndexLanes = kMaxStages + 16;
 
-template <int32_t kStep>
-constexpr auto lanesTimes() {
-  struct {
-    int32_t at[16];
-  } t{};
-  for (int32_t i = 0; i < 16; ++i) t.at[i] = i * kStep;
-  return t;
-}
-// Lane i of a group works `i lag` frames behind lane 0, on line a + i.
-template <int32_t kLag>
-inline constexpr auto kLaneFrames = lanesTimes<kLag>();
-inline constexpr auto kLaneLines = lanesTimes<kLineLength>();
-// The lines stages 0..15 read their input from, in the output lines: stage
-// s > 0 reads stage s - 1's; stage 0's input comes from its own line instead.
-inline constexpr int32_t kFeedLinesFirst[16] = {0, 0, 1 << 16, 2 << 16, 3 << 16, 4 << 16, 5 << 16, 6 << 16,
-                                                7 << 16, 8 << 16, 9 << 16, 10 << 16, 11 << 16, 12 << 16,
-                                                13 << 16, 14 << 16};
-static_assert(kLineLength == 1 << 16);
 inline constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // Per-stage values of one chunk. Stages past the last compute along in the
@@ -62,8 +43,8 @@ struct Lanes {
   float* outLines;
   // Settings in force for the frame each stage's filter works on.
   alignas(64) double coef[kMaxStages];
-  alignas(64) int32_t inDelay[kIndexLanes];
-  alignas(64) int32_t outDelay[kIndexLanes];
+  alignas(64) int32_t inDelay[kMaxStages];
+  alignas(64) int32_t outDelay[kMaxStages];
   alignas(64) double env[kMaxStages];
   alignas(64) double smooth[kMaxStages];
   alignas(64) double level[kMaxStages];
@@ -139,11 +120,15 @@ D smoothGain(D gain, D gainNow, const Law<A>& law) {
 
 // The steps of one group: lanes a .. a + size - 1, lane 0 on the frame whose
 // unmasked counter is p (stage s works `s lag` frames behind stage 0). Lanes
-// outside lo..hi store nothing; with kMasked their state is kept as well,
-// without it the state of lanes past the last stage is scratch.
+// outside lo..hi store nothing and keep their state (kMasked); with kAll
+// every lane is inside.
 
 template <class A>
 using ActiveLanes = xsimd::batch_bool<double, A>;
+
+// The steps are small and run for every group of every wavefront step: a
+// call would cost more than most of them.
+#define TORVIX_STEP [[gnu::always_inline]] inline
 
 template <class A>
 ActiveLanes<A> activeLanes(int32_t a, int32_t lo, int32_t hi) {
@@ -157,65 +142,81 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
   (kMasked ? xsimd::select(active, value, old) : value).store_unaligned(state);
 }
 
-// Each lane's position in its line and the line's start, in the lines taken
-// as one array.
-template <class A, int32_t kLag, class Index = typename Simd<A>::Index>
-Index linePositions(int32_t a, int32_t p) {
-  return (Index(p - a * kLag) - Index::load_unaligned(kLaneFrames<kLag>.at)) & Index(kLineMask);
+// The lanes' line accesses are scalar: each stage reads and writes its own
+// lines at its own position. Unrolled over the lanes of a group; stage s
+// works `s lag` frames behind the frame p of stage 0, and line s starts at
+// s kLineLength in the lines taken as one array.
+// Positions are unsigned, so that an index needs no sign extension; the wrap
+// changes no bit of a masked position. Group at lane a: stage a + i is at
+// position (q - i lag) & kLineMask of its line, q = p - a lag.
+template <int32_t kLag>
+TORVIX_STEP uint32_t groupFrame(int32_t a, uint32_t p) {
+  return p - static_cast<uint32_t>(a * kLag);
 }
-template <class A, class Index = typename Simd<A>::Index>
-Index lineStarts(int32_t a) {
-  return Index(a * kLineLength) + Index::load_unaligned(kLaneLines.at);
+template <int32_t kLag, int kI>
+TORVIX_STEP uint32_t lineIndex(int32_t a, uint32_t q, uint32_t back = 0) {
+  return (static_cast<uint32_t>(a + kI) << 16) + ((q - static_cast<uint32_t>(kI * kLag) - back) & kLineMask);
 }
+TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
 
-// One float per lane into the lines, for the stages a + i in lo..hi.
-template <class A, class D = typename Simd<A>::Doubles, class Index = typename Simd<A>::Index>
-void storeLanes(float* lines, Index at, D values, int32_t a, int32_t lo, int32_t hi) {
-  constexpr int32_t kSize = static_cast<int32_t>(D::size);
-  float value[kSize];
-  int32_t index[Index::size];
-  Simd<A>::storeSingles(value, values);
-  at.store_unaligned(index);
-#pragma GCC unroll 8
-  for (int32_t i = 0; i < kSize; ++i) {
-    if (a + i >= lo && a + i <= hi) lines[index[i]] = value[i];
-  }
+// One float per lane into the lines, for the stages a + i in lo..hi (all of
+// them with kAll).
+template <class A, int32_t kLag, bool kAll, int... kLane>
+TORVIX_STEP void storeLanes(float* lines, int32_t a, uint32_t p, typename Simd<A>::Doubles values, int32_t lo,
+                            int32_t hi, std::integer_sequence<int, kLane...>) {
+  using S = Simd<A>;
+  const typename S::Singles singles = S::narrow(values);
+  const uint32_t q = groupFrame<kLag>(a, p);
+  const auto store = [&](auto lane) {
+    constexpr int kI = decltype(lane)::value;
+    if (kAll || inside(a + kI, lo, hi)) lines[lineIndex<kLag, kI>(a, q)] = S::template lane<kI>(singles);
+  };
+  (store(std::integral_constant<int, kLane>()), ...);
 }
 
 // Feed and filter. The taps are read after the feed is written, so a tap of 0
-// frames sees the current input.
-template <class A, int32_t kLag>
-void filter(Lanes& l, int32_t a, int32_t p, int32_t slot, int32_t lo, int32_t hi) {
+// frames sees the current input. One lane at a time, so that few positions
+// are live at once.
+template <class A, int32_t kLag, bool kAll, int... kLane>
+TORVIX_STEP void filter(Lanes& l, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+                        std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   using D = typename S::Doubles;
-  using Index = typename S::Index;
-  const Index pos = linePositions<A, kLag>(a, p);
-  const Index lines = lineStarts<A>(a);
-  D x;
-  if (a == 0) {
-    x = S::gather(l.outLines, Index::load_unaligned(kFeedLinesFirst) + pos);
-    // Stage 0's line already holds the mono sum.
-    const D mono = D(static_cast<double>(l.inLines[p & kLineMask]));
-    x = xsimd::select(D::load_unaligned(kLaneNumbers) == D(0.0), mono, x);
-  } else {
-    x = S::gather(l.outLines, lines - Index(kLineLength) + pos);
-  }
-  storeLanes<A>(l.inLines, lines + pos, x, a, lo > 1 ? lo : 1, hi);
-  const Index mask(kLineMask);
-  const D xd = S::gather(l.inLines, lines + ((pos - Index::load_unaligned(l.inDelay + a)) & mask));
-  const D yd = S::gather(l.outLines, lines + ((pos - Index::load_unaligned(l.outDelay + a)) & mask));
-  allPass<A>(D::load_unaligned(l.coef + a), x, xd, yd).store_unaligned(l.y[slot] + a);
+  constexpr int kSize = sizeof...(kLane);
+  float* const in = l.inLines;
+  float* const out = l.outLines;
+  const uint32_t q = groupFrame<kLag>(a, p);
+  float x[kSize], xd[kSize], yd[kSize];
+  const auto read = [&](auto lane) {
+    constexpr int kI = decltype(lane)::value;
+    const int32_t stage = a + kI;
+    const uint32_t at = lineIndex<kLag, kI>(a, q);
+    // Stage s's input is stage s - 1's output at the same position; stage
+    // 0's line already holds the mono sum.
+    if (kI == 0 && a == 0) {
+      x[kI] = in[at];
+    } else {
+      x[kI] = out[at - kLineLength];
+      if (kAll || inside(stage, lo, hi)) in[at] = x[kI];
+    }
+    xd[kI] = in[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.inDelay[stage]))];
+    yd[kI] = out[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.outDelay[stage]))];
+  };
+  (read(std::integral_constant<int, kLane>()), ...);
+  allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
+             S::fromSingles(yd[kLane]...))
+      .store_unaligned(l.y[slot] + a);
 }
 
 template <class A, bool kMasked>
-void envelope(Lanes& l, int32_t a, int32_t slot, ActiveLanes<A> active) {
+TORVIX_STEP void envelope(Lanes& l, int32_t a, int32_t slot, ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D old = D::load_unaligned(l.env + a);
   commit<A, kMasked>(l.env + a, followPeak<A>(old, xsimd::abs(D::load_unaligned(l.y[slot] + a))), old, active);
 }
 
 template <class A, bool kMasked>
-void smoothing(Lanes& l, int32_t a, ActiveLanes<A> active) {
+TORVIX_STEP void smoothing(Lanes& l, int32_t a, ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D old = D::load_unaligned(l.smooth + a);
   const D next = smoothEnvelope<A>(old, D::load_unaligned(l.env + a));
@@ -224,23 +225,25 @@ void smoothing(Lanes& l, int32_t a, ActiveLanes<A> active) {
 }
 
 template <class A, bool kMasked>
-void gainLaw(Lanes& l, const Law<A>& law, int32_t a, ActiveLanes<A> active) {
+TORVIX_STEP void gainLaw(Lanes& l, const Law<A>& law, int32_t a, ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D gain = instantGain<A>(D::load_unaligned(l.level + a), law);
   commit<A, kMasked>(l.gainNow + a, gain, D::load_unaligned(l.gainNow + a), active);
 }
 
 // The smoothed gain, and the gain-reduced output into the stage's line.
-template <class A, int32_t kLag, bool kMasked>
-void output(Lanes& l, const Law<A>& law, int32_t a, int32_t p, int32_t slot, int32_t lo, int32_t hi,
-            ActiveLanes<A> active) {
+template <class A, int32_t kLag, bool kAll>
+TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+                        ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D old = D::load_unaligned(l.gain + a);
   const D gain = smoothGain<A>(old, D::load_unaligned(l.gainNow + a), law);
-  commit<A, kMasked>(l.gain + a, gain, old, active);
-  const D out = Simd<A>::single(gain * D::load_unaligned(l.y[slot] + a));
-  storeLanes<A>(l.outLines, lineStarts<A>(a) + linePositions<A, kLag>(a, p), out, a, lo, hi);
+  commit<A, !kAll>(l.gain + a, gain, old, active);
+  storeLanes<A, kLag, kAll>(l.outLines, a, p, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
+                            std::make_integer_sequence<int, Simd<A>::Doubles::size>());
 }
+
+#undef TORVIX_STEP
 
 }  // namespace
 }  // namespace torvix::detail

@@ -48,20 +48,22 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
 
 // Step K of the group at lane a, lane 0 on the frame with counter p.
 template <class A, int K, bool kMasked, int32_t kLagFrames>
-void runStep(Lanes& l, const Law<A>& law, int32_t a, int32_t p, int32_t slot, int32_t lo, int32_t hi) {
+[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi) {
   const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
-  if constexpr (K == 0) filter<A, kLagFrames>(l, a, p, slot, lo, hi);
+  if constexpr (K == 0) {
+    filter<A, kLagFrames, !kMasked>(l, a, p, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+  }
   if constexpr (K == 1) envelope<A, kMasked>(l, a, slot, active);
   if constexpr (K == 2) smoothing<A, kMasked>(l, a, active);
   if constexpr (K == 3) gainLaw<A, kMasked>(l, law, a, active);
-  if constexpr (K == 4) output<A, kLagFrames, kMasked>(l, law, a, p, slot, lo, hi, active);
+  if constexpr (K == 4) output<A, kLagFrames, !kMasked>(l, law, a, p, slot, lo, hi, active);
 }
 
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
 // and in the pipelined schedule K frames further back. With kSteady, every
 // stage is inside the chunk and no lane needs masking.
 template <class A, int K, bool kPipelined, bool kSteady>
-void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
+[[gnu::always_inline]] inline void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
   constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
   const int32_t lead = t - (kPipelined ? K : 0);  // frame of stage 0
   const int32_t slot = lead & (kSlots - 1);
@@ -71,9 +73,9 @@ void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
     hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
     lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
   }
-  const int32_t p = s.first + lead;
+  const auto p = static_cast<uint32_t>(s.first + lead);
   for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
-    if (kSteady || (a >= lo && a + kGroup - 1 <= hi)) {
+    if (a >= lo && a + kGroup - 1 <= hi) {
       runStep<A, K, false, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
     } else {
       runStep<A, K, true, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
@@ -117,11 +119,9 @@ void runStages(const ChainJob& s, const Law<A>& law) {
   Lanes l;
   l.inLines = &e.stageIn[0][0];
   l.outLines = &e.stageOut[0][0];
-  for (int32_t i = 0; i < kIndexLanes; ++i) {
-    l.inDelay[i] = i < kMaxStages ? e.stageInDelay[i] : 0;
-    l.outDelay[i] = i < kMaxStages ? e.stageOutDelay[i] : 0;
-  }
   for (int32_t i = 0; i < kMaxStages; ++i) {
+    l.inDelay[i] = e.stageInDelay[i];
+    l.outDelay[i] = e.stageOutDelay[i];
     l.coef[i] = e.stageCoef[i];
     l.env[i] = e.levelEnv[i];
     l.smooth[i] = e.levelSmooth[i];
