@@ -15,7 +15,7 @@ float bandsFor(int stages) { return (static_cast<float>(stages) - 0.5f) / 15.99f
 
 }  // namespace
 
-Workload::Workload(Kind kind, int stages) : left_(kNoiseFrames), right_(kNoiseFrames) {
+Workload::Workload(Kind kind, int stages, VectorWidth width) : left_(kNoiseFrames), right_(kNoiseFrames) {
   uint64_t state = 0x9E3779B97F4A7C15ull;
   const auto noise = [&state] {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -28,6 +28,7 @@ Workload::Workload(Kind kind, int stages) : left_(kNoiseFrames), right_(kNoiseFr
   if (kind == Kind::Engine) {
     engine_ = std::make_unique<Engine>();
     engine_->initialise(44100.0f);
+    engine_->limitWidth(width);
     oracle::applyProgram(*engine_, kChaotic);
     oracle::setParameter(*engine_, ParamBands, bandsFor(stages));
   } else {
@@ -61,14 +62,16 @@ void ParameterWrite::write() {
   engine_->recompute();
 }
 
-void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs) {
+void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs, double gigahertz) {
   const double frameNs = 1e9 / kRealTimeRate;
-  std::fprintf(out, "\n| stages | oracle ns/frame | oracle x real time | engine ns/frame | engine x real time | speed-up |\n");
-  std::fprintf(out, "|---:|---:|---:|---:|---:|---:|\n");
+  std::fprintf(out,
+               "\n| width | stages | oracle ns/frame | oracle x real time | engine ns/frame | engine x real time | "
+               "speed-up | engine cycles per stage and frame (est.) |\n");
+  std::fprintf(out, "|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
-    std::fprintf(out, "| %d | %.1f | %.0f | %.1f | %.0f | %.2f |\n", r.stages, r.oracleNsPerFrame,
-                 frameNs / r.oracleNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
-                 r.oracleNsPerFrame / r.engineNsPerFrame);
+    std::fprintf(out, "| %s | %d | %.1f | %.0f | %.1f | %.0f | %.2f | %.1f |\n", widthName(r.width), r.stages,
+                 r.oracleNsPerFrame, frameNs / r.oracleNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
+                 r.oracleNsPerFrame / r.engineNsPerFrame, r.engineNsPerFrame * gigahertz / r.stages);
   }
   if (setParameterNs > 0.0) {
     std::fprintf(out, "\nsetParameter (clamp, store, recompute): %.1f ns\n", setParameterNs);

@@ -64,6 +64,18 @@ struct Law {
   Doubles threshold;
 };
 
+template <class A>
+Law<A> lawOf(const Engine& e, float threshold) {
+  using D = typename Simd<A>::Doubles;
+  Law<A> law;
+  law.reduction = D((1.0 - static_cast<double>(e.limitFloor)) * static_cast<double>(threshold));
+  law.floor = D(static_cast<double>(e.limitFloor));
+  law.inWeight = D(static_cast<double>(e.gainInWeight));
+  law.scale = D(static_cast<double>(e.gainScale));
+  law.threshold = D(static_cast<double>(threshold));
+  return law;
+}
+
 // The maths of one frame of a stage, on a group of stages at once.
 //
 // The definition clamps the envelope, the smoothed envelope and the

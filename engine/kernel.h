@@ -27,11 +27,15 @@ struct ChainJob {
 
 using ChainKernel = void (*)(const ChainJob&);
 
+// Two or more stages.
 void runChainSse2(const ChainJob& job);
 void runChainAvx2(const ChainJob& job);
 void runChainAvx512(const ChainJob& job);
+// One stage, at every width.
+void runSingleStage(const ChainJob& job);
 
-inline ChainKernel chainKernel(VectorWidth width) {
+inline ChainKernel chainKernel(VectorWidth width, int32_t last) {
+  if (last == 0) return runSingleStage;
   switch (width) {
     case VectorWidth::Avx2:
       return runChainAvx2;

@@ -1,7 +1,6 @@
-// The schedule of the stage chain at one width A: the wavefront over groups
-// of stages for longer chains, and for a single stage a frame loop that keeps
-// the stage's recursions in registers. Included only by the width's own
-// translation unit; internal linkage keeps each width's code to itself.
+// The schedule of a chain of two or more stages at one width A: the wavefront
+// over groups of stages. Included only by the width's own translation unit;
+// internal linkage keeps each width's code to itself.
 #pragma once
 
 #include "engine/chain.h"
@@ -148,69 +147,9 @@ void runStages(const ChainJob& s, const Law<A>& law) {
   e.gainNow = static_cast<float>(l.gainNow[s.last]);
 }
 
-// One stage, frame by frame, with its state in registers. Nothing else runs
-// beside it, so a frame costs what its longest recursion takes: the envelope,
-// the smoother and the smoothed gain each wait only on their own previous
-// value, and the processor overlaps consecutive frames. The filter's feedback
-// goes through the line (a tap of at least one frame), where the output is
-// stored before a later frame reads it. Every lane holds the same value.
-template <class A>
-void runSingleStage(const ChainJob& s, const Law<A>& law) {
-  using S = Simd<A>;
-  using D = typename S::Doubles;
-  Engine& e = s.engine;
-  float* const in = e.stageIn[0];
-  float* const out = e.stageOut[0];
-  D coef(static_cast<double>(e.stageCoef[0]));
-  int32_t inDelay = e.stageInDelay[0];
-  int32_t outDelay = e.stageOutDelay[0];
-  D env(static_cast<double>(e.levelEnv[0]));
-  D smooth(static_cast<double>(e.levelSmooth[0]));
-  D gain(static_cast<double>(e.stageGain[0]));
-  D gainNow(0.0);
-  const StageSettings* update = s.updates;
-  int32_t nextUpdate = s.updateCount > 0 ? s.firstUpdate : s.frames;
-  for (int32_t n = 0; n < s.frames; ++n) {
-    if (n == nextUpdate) {
-      coef = D(static_cast<double>(update->coef[0]));
-      inDelay = update->inDelay[0];
-      outDelay = update->outDelay[0];
-      ++update;
-      nextUpdate += kControlPeriod;
-    }
-    const int32_t pos = (s.first + n) & kLineMask;
-    // Stage 0's line already holds the mono sum.
-    const D x(static_cast<double>(in[pos]));
-    const D xd(static_cast<double>(in[(pos - inDelay) & kLineMask]));
-    const D yd(static_cast<double>(out[(pos - outDelay) & kLineMask]));
-    const D y = allPass<A>(coef, x, xd, yd);
-    env = followPeak<A>(env, xsimd::abs(y));
-    smooth = smoothEnvelope<A>(smooth, env);
-    gainNow = instantGain<A>(levelOf<A>(smooth), law);
-    gain = smoothGain<A>(gain, gainNow, law);
-    out[pos] = static_cast<float>(S::first(gain * y));
-  }
-  e.levelEnv[0] = static_cast<float>(S::first(env));
-  e.levelSmooth[0] = static_cast<float>(S::first(smooth));
-  e.stageGain[0] = static_cast<float>(S::first(gain));
-  e.gainNow = static_cast<float>(S::first(gainNow));
-}
-
 template <class A>
 void runChain(const ChainJob& s) {
-  using D = typename Simd<A>::Doubles;
-  const Engine& e = s.engine;
-  Law<A> law;
-  law.reduction = D((1.0 - static_cast<double>(e.limitFloor)) * static_cast<double>(s.threshold));
-  law.floor = D(static_cast<double>(e.limitFloor));
-  law.inWeight = D(static_cast<double>(e.gainInWeight));
-  law.scale = D(static_cast<double>(e.gainScale));
-  law.threshold = D(static_cast<double>(s.threshold));
-  if (s.last == 0) {
-    runSingleStage<A>(s, law);
-  } else {
-    runStages<A>(s, law);
-  }
+  runStages<A>(s, lawOf<A>(s.engine, s.threshold));
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
     updateModulation(*this, (first + j) & kCounterMask, last, updates[updateCount++]);
   }
 
-  detail::chainKernel(width)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates});
+  detail::chainKernel(width, last)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates});
 
   for (int32_t s = 0; s <= last; ++s) {
     if (updateCount > 0) {

@@ -40,7 +40,6 @@ struct Simd<xsimd::avx2> {
 
   static Doubles single(Doubles x) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(x)); }
   static Doubles fromSingles(float a, float b, float c, float d) { return _mm256_cvtps_pd(_mm_setr_ps(a, b, c, d)); }
-  static double first(Doubles x) { return _mm_cvtsd_f64(_mm256_castpd256_pd128(x)); }
   using Singles = __m128;
   static Singles narrow(Doubles x) { return _mm256_cvtpd_ps(x); }
   template <int kLane>
@@ -59,7 +58,6 @@ struct Simd<xsimd::avx512f> {
   static Doubles fromSingles(float a, float b, float c, float d, float e, float f, float g, float h) {
     return _mm512_cvtps_pd(_mm256_setr_ps(a, b, c, d, e, f, g, h));
   }
-  static double first(Doubles x) { return _mm_cvtsd_f64(_mm512_castpd512_pd128(x)); }
   using Singles = __m256;
   static Singles narrow(Doubles x) { return _mm512_cvtpd_ps(x); }
   template <int kLane>
