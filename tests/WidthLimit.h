@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "engine/vector_width.h"
@@ -43,3 +44,8 @@ inline std::string cannotRun(VectorWidth width) {
 }
 
 }  // namespace torvix::test
+
+namespace torvix {
+// How a failing case names its width.
+inline void PrintTo(VectorWidth width, std::ostream* out) { *out << widthName(width); }
+}  // namespace torvix
