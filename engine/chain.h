@@ -33,6 +33,7 @@ inline constexpr int32_t kSteps = 5;
 inline constexpr int32_t kSlots = 8;
 static_assert(kSlots >= kSteps);
 
+// Lane i of a group, to tell the lanes that work inside the chunk.
 inline constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // Per-stage values of one chunk. Stages past the last compute along in the
@@ -154,13 +155,12 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
   (kMasked ? xsimd::select(active, value, old) : value).store_unaligned(state);
 }
 
-// The lanes' line accesses are scalar: each stage reads and writes its own
-// lines at its own position. Unrolled over the lanes of a group; stage s
-// works `s lag` frames behind the frame p of stage 0, and line s starts at
-// s kLineLength in the lines taken as one array.
-// Positions are unsigned, so that an index needs no sign extension; the wrap
-// changes no bit of a masked position. Group at lane a: stage a + i is at
-// position (q - i lag) & kLineMask of its line, q = p - a lag.
+// The line accesses are scalar, unrolled over the lanes of a group: each stage
+// reads and writes its own lines at its own position (gathers are slower on
+// the processors measured). Line s starts at s kLineLength in the lines taken
+// as one array; stage a + i is at position (q - i lag) & kLineMask of its
+// line, q = p - a lag. Positions are unsigned, so that an index needs no sign
+// extension; the wrap changes no bit of a masked position.
 template <int32_t kLag>
 TORVIX_STEP uint32_t groupFrame(int32_t a, uint32_t p) {
   return p - static_cast<uint32_t>(a * kLag);

@@ -60,7 +60,8 @@ template <class A, int K, bool kMasked, int32_t kLagFrames>
 
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
 // and in the pipelined schedule K frames further back. With kSteady, every
-// stage is inside the chunk and no lane needs masking.
+// stage is inside the chunk; a group whose lanes are not all inside lo..hi
+// (a spare lane past the last stage, or the fill and drain) is masked.
 template <class A, int K, bool kPipelined, bool kSteady>
 [[gnu::always_inline]] inline void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
   constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
