@@ -1,4 +1,4 @@
-// Google Benchmark of the engine alone: the plain oracle and the product's
+// Google Benchmark of the engine alone: the plain reference engine and the fast
 // engine at every width the processor runs in the same run, then a table of
 // both with real-time factors.
 #include <benchmark/benchmark.h>
@@ -48,11 +48,11 @@ class Summary : public benchmark::ConsoleReporter {
     for (const VectorWidth width : kVectorWidths) {
       for (const int stages : kStageCounts) {
         const std::string suffix = "/stages:" + std::to_string(stages);
-        const auto oracle = nanoseconds_.find("oracle" + suffix);
+        const auto reference = nanoseconds_.find("reference" + suffix);
         const auto engine = nanoseconds_.find(std::string("engine_") + widthName(width) + suffix);
-        // A filtered run may leave out either side, and a width the processor cannot run is left out.
-        if (oracle == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
-        rows.push_back({width, stages, oracle->second / kHostBlock, engine->second / kHostBlock});
+        // A filtered run may leave out either side, and a width the processor cannot run is not registered.
+        if (reference == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
+        rows.push_back({width, stages, reference->second / kHostBlock, engine->second / kHostBlock});
       }
     }
     const auto setParameter = nanoseconds_.find("setParameter");
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     b->Iterations(kBlocksPerRun)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
     for (const int stages : kStageCounts) b->Arg(stages);
   };
-  add("oracle", Kind::Oracle, torvix::VectorWidth::Sse2);
+  add("reference", Kind::Reference, torvix::VectorWidth::Sse2);
   for (const torvix::VectorWidth width : torvix::kVectorWidths) {
     if (torvix::processorRuns(width)) add(std::string("engine_") + torvix::widthName(width), Kind::Engine, width);
   }

@@ -1,9 +1,9 @@
 // The same workloads timed with the standard clock, for the Windows builds
 // (run under Wine), where Google Benchmark is not available, and for runs
-// pinned to one core: the plain oracle and the engine at every width the
-// processor runs take turns, run after run, so that a change in the
-// machine's load meets all of them alike. Prints the same table as the
-// Google Benchmark program.
+// pinned to one core: the reference engine and the engine at every width the
+// processor runs take turns, run after run, so that a change in the machine's
+// load meets all of them alike. Prints the same table as the Google
+// Benchmark program.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -57,17 +57,18 @@ int main() {
   }
   std::vector<Row> rows;
   for (const int stages : kStageCounts) {
-    std::vector<double> oracle;
+    std::vector<double> reference;
     std::vector<std::vector<double>> engine(widths.size());
     for (int r = 0; r < kRepetitions; ++r) {
-      oracle.push_back(runNanoseconds(Kind::Oracle, stages, VectorWidth::Sse2));
+      reference.push_back(runNanoseconds(Kind::Reference, stages, VectorWidth::Sse2));
       for (size_t w = 0; w < widths.size(); ++w) engine[w].push_back(runNanoseconds(Kind::Engine, stages, widths[w]));
     }
-    for (size_t w = 0; w < widths.size(); ++w) rows.push_back({widths[w], stages, median(oracle), median(engine[w])});
+    for (size_t w = 0; w < widths.size(); ++w) {
+      rows.push_back({widths[w], stages, median(reference), median(engine[w])});
+    }
   }
-  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.width != b.width ? a.width < b.width : a.stages < b.stages;
-  });
+  std::sort(rows.begin(), rows.end(),
+            [](const Row& a, const Row& b) { return a.width != b.width ? a.width < b.width : a.stages < b.stages; });
   printSummary(stdout, rows, setParameterNanoseconds(), kNominalGigahertz);
   return 0;
 }

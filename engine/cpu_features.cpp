@@ -33,8 +33,8 @@ Features detect() {
   const bool avx = (ecx & bit_AVX) != 0;
   if (!osSaves || !avx) return f;
   const uint64_t xcr0 = savedRegisterState();
-  constexpr uint64_t kXmmYmm = 0x6;              // SSE and AVX state
-  constexpr uint64_t kOpmaskZmm = 0xE0;          // AVX-512 opmask and upper ZMM state
+  constexpr uint64_t kXmmYmm = 0x6;      // SSE and AVX state
+  constexpr uint64_t kOpmaskZmm = 0xE0;  // AVX-512 opmask and upper ZMM state
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
   const bool ymmSaved = (xcr0 & kXmmYmm) == kXmmYmm;
   f.avx2 = ymmSaved && (ebx & bit_AVX2) != 0;

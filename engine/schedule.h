@@ -47,7 +47,8 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
 
 // Step K of the group at lane a, lane 0 on the frame with counter p.
 template <class A, int K, bool kMasked, int32_t kLagFrames>
-[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi) {
+[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo,
+                                           int32_t hi) {
   const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
   if constexpr (K == 0) {
     filter<A, kLagFrames, !kMasked>(l, a, p, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());

@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-#include "core/uPlugin.h"
+#include "formats/vst2/Vst2Plugin.h"
 #include "fuzz/GuardedBuffer.h"
 
 namespace torvix::fuzz {
@@ -126,8 +126,13 @@ HostText hostText(FuzzInput& in, size_t unterminatedFrom) {
 }
 
 HostText canDoText(FuzzInput& in) {
-  constexpr const char* kKnown[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
-                                    "receiveVstEvent",  "RECEIVEVSTEVENTS",    "sendVstEvents", ""};
+  constexpr const char* kKnown[] = {"receiveVstEvents",
+                                    "receiveVstMidiEvent",
+                                    "receiveVstTimeInfo",
+                                    "receiveVstEvent",
+                                    "RECEIVEVSTEVENTS",
+                                    "sendVstEvents",
+                                    ""};
   if (in.flag()) return hostText(in, 0);
   const char* known = kKnown[in.byte() % std::size(kKnown)];
   const size_t size = std::strlen(known) + 1;
@@ -216,8 +221,7 @@ class EventBlock {
 }  // namespace
 
 HostSession::HostSession() {
-  auto* plugin = new APlugin(hostCallback);
-  effect_ = plugin->getAeffect();
+  effect_ = (new Vst2Plugin(hostCallback))->effect();
   std::memcpy(static_cast<void*>(&snapshot_), effect_, sizeof snapshot_);
 }
 
@@ -229,8 +233,7 @@ void HostSession::close() {
   effect_ = nullptr;
 }
 
-vst2::intptr HostSession::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr,
-                                   float opt) {
+vst2::intptr HostSession::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt) {
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
@@ -264,12 +267,19 @@ void HostSession::step(FuzzInput& in) {
       editor(in);
       break;
     default: {
-      constexpr vst2::int32 kRecordOpcodes[] = {
-          vst2::effGetProgramName,   vst2::effGetParamLabel,    vst2::effGetParamDisplay,
-          vst2::effGetParamName,     vst2::effGetProgramNameIndexed, vst2::effGetInputProperties,
-          vst2::effGetOutputProperties, vst2::effGetEffectName, vst2::effGetVendorString,
-          vst2::effGetProductString, vst2::effCanDo,            vst2::effGetChunk,
-          vst2::effSetChunk};
+      constexpr vst2::int32 kRecordOpcodes[] = {vst2::effGetProgramName,
+                                                vst2::effGetParamLabel,
+                                                vst2::effGetParamDisplay,
+                                                vst2::effGetParamName,
+                                                vst2::effGetProgramNameIndexed,
+                                                vst2::effGetInputProperties,
+                                                vst2::effGetOutputProperties,
+                                                vst2::effGetEffectName,
+                                                vst2::effGetVendorString,
+                                                vst2::effGetProductString,
+                                                vst2::effCanDo,
+                                                vst2::effGetChunk,
+                                                vst2::effSetChunk};
       dispatchOpcode(in, kRecordOpcodes[in.byte() % std::size(kRecordOpcodes)]);
       break;
     }
@@ -496,7 +506,7 @@ void HostSession::rename(FuzzInput& in) {
 void HostSession::selectProgram(FuzzInput& in) {
   const vst2::intptr program = in.value();
   dispatch(vst2::effSetProgram, 0, program, nullptr, 0.0f);
-  if (program >= 0 && program < kNumPrograms) expect(currentProgram() == program, "effSetProgram was ignored");
+  if (program >= 0 && program < kProgramCount) expect(currentProgram() == program, "effSetProgram was ignored");
 }
 
 void HostSession::editor(FuzzInput& in) {
@@ -512,7 +522,7 @@ void HostSession::checkInvariants() {
     expect(v >= 0.0f && v <= 1.0f, "a stored parameter outside 0..1");
   }
   const vst2::int32 program = currentProgram();
-  expect(program >= 0 && program < kNumPrograms, "the current program outside 0..7");
+  expect(program >= 0 && program < kProgramCount, "the current program outside 0..7");
 }
 
 }  // namespace torvix::fuzz

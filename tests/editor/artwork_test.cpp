@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/art/Artwork.h"
-#include "editor/ui/BmpFile.h"
+#include "ui/BmpFile.h"
 
 namespace torvix {
 namespace {
@@ -52,10 +52,10 @@ TEST(Artwork, FormatsAndSizes) {
   }
 }
 
-TEST(Artwork, SeeThroughPixelsOfTheImageLists) {
-  expectSeeThrough(ui::decodeBmp(art::barMask.bytes()),
-                   {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                    {0, 0}, {1, 1}, {2, 2}});
+TEST(Artwork, SeeThroughPixelsOfTheMaskedImages) {
+  expectSeeThrough(
+      ui::decodeBmp(art::barMask.bytes()),
+      {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 2}});
   expectSeeThrough(ui::decodeBmp(art::knobMask.bytes()),
                    {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 2}});
   std::vector<std::pair<int, int>> plate = {{4, 5}, {3, 3}, {2, 3}, {2, 2}, {1, 1}, {0, 1}, {0, 1}};

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "editor/platform/Text.h"
-#include "editor/ui/Form.h"
-#include "editor/ui/ImageList.h"
-#include "editor/ui/Panel.h"
-#include "editor/ui/Picture.h"
+#include "platform/Text.h"
+#include "ui/Form.h"
+#include "ui/MaskedImage.h"
+#include "ui/Panel.h"
+#include "ui/Picture.h"
 
 namespace torvix::ui {
 namespace {
@@ -85,19 +85,18 @@ TEST_F(UiTest, PictureWithoutPictureShowsNothingUntilDrawnOn) {
   EXPECT_EQ(at(2, 2), 0xFFFFFFu);  // a new picture starts white
 }
 
-TEST_F(UiTest, ImageListDrawsThroughItsMaskAndCanvasesCopy) {
-  ImageList list(3, 2);
+TEST_F(UiTest, MaskedImageDrawsThroughItsMaskAndCanvasesCopy) {
   Bitmap image(3, 2, 0x0A0B0C);
   Bitmap mask(3, 2, 0);
   mask.setPixel(0, 0, 0xFFFFFF);
   mask.setPixel(2, 1, 0xFFFFFF);
-  list.add(image, mask);
-  EXPECT_THROW(list.add(Bitmap(2, 2), Bitmap(2, 2)), std::invalid_argument);
+  const MaskedImage masked(image, mask);
+  EXPECT_THROW(MaskedImage(Bitmap(3, 2), Bitmap(2, 2)), std::invalid_argument);
 
   auto& work = form.add(std::make_unique<Picture>("work", Rect{0, 0, 5, 5}, false));
   work.canvas().brushColour = 0x777777;
   work.canvas().fillRect({0, 0, 5, 5});
-  list.Draw(work.canvas(), 1, 1, 0);
+  masked.draw(work.canvas(), 1, 1);
   EXPECT_EQ(at(1, 1), 0x777777u);
   EXPECT_EQ(at(2, 1), 0x0A0B0Cu);
   EXPECT_EQ(at(3, 2), 0x777777u);
@@ -150,24 +149,23 @@ TEST_F(UiTest, LeftPressCapturesThePressedControlUntilTheLeftRelease) {
     c->OnMouseDown = record("down");
     c->OnMouseUp = record("up");
     c->OnMouseMove = [&seen](Control& s, bool shift, int x, int y) {
-      seen.push_back("move " + s.name() + " " + std::to_string(x) + " " + std::to_string(y) +
-                     (shift ? " shift" : ""));
+      seen.push_back("move " + s.name() + " " + std::to_string(x) + " " + std::to_string(y) + (shift ? " shift" : ""));
     };
   }
   using K = MouseEvent::Kind;
   form.dispatchMouse({K::Down, 5, 5, MouseButton::Left, false});
-  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, true});  // over b, still a's
+  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, true});    // over b, still a's
   form.dispatchMouse({K::Move, -7, 50, MouseButton::None, false});  // outside the form
   form.dispatchMouse({K::Down, 25, 5, MouseButton::Right, false});
   form.dispatchMouse({K::Up, 25, 5, MouseButton::Right, false});
   form.dispatchMouse({K::Up, 25, 5, MouseButton::Left, false});
-  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, false});  // b's again
+  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, false});   // b's again
   form.dispatchMouse({K::Down, 25, 5, MouseButton::Right, false});  // no capture
   form.dispatchMouse({K::Move, 5, 5, MouseButton::None, false});
   form.dispatchMouse({K::Move, 100, 5, MouseButton::None, false});  // outside, nobody
-  const std::vector<std::string> expected = {
-      "down a 5 5", "move a 25 5 shift", "move a -7 50", "down a 25 5", "up a 25 5",
-      "up a 25 5",  "move b 5 5",        "down b 5 5",   "move a 5 5"};
+  const std::vector<std::string> expected = {"down a 5 5",  "move a 25 5 shift", "move a -7 50",
+                                             "down a 25 5", "up a 25 5",         "up a 25 5",
+                                             "move b 5 5",  "down b 5 5",        "move a 5 5"};
   EXPECT_EQ(seen, expected);
 }
 

@@ -1,4 +1,4 @@
-// The product's engine against the oracle, bit for bit, on every factory
+// The product's engine against the reference engine, bit for bit, on every factory
 // program at three stage counts, at host block sizes that do and do not line
 // up with the 32-frame control update, and at every vector width this
 // processor runs.
@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/WidthLimit.h"
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
-#include "tests/oracle/presets.h"
+#include "tests/support/FactoryPrograms.h"
+#include "tests/support/WidthLimit.h"
 
 namespace torvix::test {
 namespace {
@@ -27,15 +27,15 @@ class BitExact : public ::testing::TestWithParam<std::tuple<VectorWidth, int, in
   }
 };
 
-TEST_P(BitExact, MatchesTheOracleAtEveryBlockSize) {
+TEST_P(BitExact, MatchesTheReferenceAtEveryBlockSize) {
   const auto [width, program, stages] = GetParam();
   const Stereo input = musicalSignal(kFrames, static_cast<uint64_t>(program * 100 + stages));
 
-  Twin reference;
-  reference.applyProgram(program);
-  reference.set(ParamBands, bandsFor(stages));
-  ASSERT_EQ(reference.oracle.state().lastStage, stages - 1);
-  const Stereo expected = render(reference.oracle, input, {kFrames});
+  Twin expectedTwin;
+  expectedTwin.applyProgram(program);
+  expectedTwin.set(ParamBands, bandsFor(stages));
+  ASSERT_EQ(expectedTwin.reference->lastStage, stages - 1);
+  const Stereo expected = render(*expectedTwin.reference, input, {kFrames});
 
   for (const int32_t block : {1, 31, 32, 512, 4096}) {
     SCOPED_TRACE(::testing::Message() << "block " << block);
@@ -44,7 +44,7 @@ TEST_P(BitExact, MatchesTheOracleAtEveryBlockSize) {
     twin.applyProgram(program);
     twin.set(ParamBands, bandsFor(stages));
     EXPECT_TRUE(sameBits(expected, render(*twin.engine, input, {block})));
-    EXPECT_TRUE(sameState(reference.oracle.state(), *twin.engine));
+    EXPECT_TRUE(sameState(*expectedTwin.reference, *twin.engine));
   }
 }
 
@@ -57,26 +57,26 @@ class BitExactBelowNormalRange : public ::testing::TestWithParam<VectorWidth> {
   }
 };
 
-TEST_P(BitExactBelowNormalRange, DecayingChainMatchesTheOracle) {
+TEST_P(BitExactBelowNormalRange, DecayingChainMatchesTheReference) {
   Twin twin(GetParam());
   twin.applyProgram(0);
   twin.set(ParamLimit, 0.0f);
   twin.set(ParamBands, 1.0f);
   twin.set(ParamDry, 0.0f);
   const Stereo silence(kFrames);
-  const Stereo expected = render(twin.oracle, silence, {kFrames});
+  const Stereo expected = render(*twin.reference, silence, {kFrames});
   EXPECT_TRUE(sameBits(expected, render(*twin.engine, silence, {512})));
-  EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
+  EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
   for (const std::vector<float>* channel : {&expected.left, &expected.right})
     for (float x : *channel) ASSERT_NE(std::fpclassify(x), FP_SUBNORMAL);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BitExact,
                          ::testing::Combine(::testing::ValuesIn(kVectorWidths),
-                                            ::testing::Range(0, oracle::kProgramCount), ::testing::Values(1, 8, 16)),
+                                            ::testing::Range(0, factory::kProgramCount), ::testing::Values(1, 8, 16)),
                          [](const auto& test) {
                            return std::string(widthName(std::get<0>(test.param))) + "_" +
-                                  oracle::kPrograms[std::get<1>(test.param)].name + "_" +
+                                  factory::kPrograms[std::get<1>(test.param)].name + "_" +
                                   std::to_string(std::get<2>(test.param)) + "stages";
                          });
 INSTANTIATE_TEST_SUITE_P(Widths, BitExactBelowNormalRange, ::testing::ValuesIn(kVectorWidths), widthTestName);

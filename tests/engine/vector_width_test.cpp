@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "tests/WidthLimit.h"
+#include "tests/support/WidthLimit.h"
 
 namespace torvix::test {
 namespace {

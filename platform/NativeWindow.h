@@ -1,0 +1,61 @@
+// The only door to a window system. The widget layer composes every pixel in
+// software; a NativeWindow shows finished pixels inside the host's window and
+// hands back mouse and timer events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace torvix::platform {
+
+enum class MouseButton : uint8_t { None, Left, Middle, Right };
+
+struct MouseEvent {
+  enum class Kind : uint8_t { Down, Move, Up };
+  Kind kind;
+  int x;  // client coordinates of the editor window
+  int y;
+  MouseButton button;  // the button pressed or released; None for moves
+  bool shift;
+};
+
+// 32-bit pixels 0x00RRGGBB, row-major, top row first.
+struct Framebuffer {
+  const uint32_t* pixels;
+  int width;
+  int height;
+};
+
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void onMouse(const MouseEvent& event) = 0;
+  virtual void onTimer() = 0;
+};
+
+class NativeWindow {
+ public:
+  virtual ~NativeWindow() = default;
+
+  // A borderless child of the host's window (HWND on Windows, X11 Window id
+  // on Linux), hidden, showing `frame` (which must outlive the window) and
+  // ticking `events.onTimer` every timerMs while it exists. Null when the
+  // window system refuses.
+  static std::unique_ptr<NativeWindow> createChild(void* parent, const Framebuffer& frame, int timerMs,
+                                                   WindowEvents& events);
+
+  virtual void setVisible(bool visible) = 0;
+  virtual void moveTo(int x, int y) = 0;
+  virtual int clientWidth() const = 0;
+  virtual int clientHeight() const = 0;
+  // Marks a rectangle of the framebuffer as waiting to be painted.
+  virtual void invalidate(int x, int y, int width, int height) = 0;
+  // Paints every waiting rectangle now.
+  virtual void flush() = 0;
+  // Services pending window-system events and the timer where the host
+  // shares no run loop with the plug-in (X11); nothing to do on Windows,
+  // where the host's message loop delivers them.
+  virtual void idle() = 0;
+};
+
+}  // namespace torvix::platform
