@@ -1,14 +1,13 @@
 // What the stage chain needs beyond the portable vector type: the roundings
-// between double and single precision, and a vector built from or taken
-// apart into one float per stage. One specialisation per width; a width's translation unit
-// includes this with its own compiler flags, and everything here has internal
-// linkage, so that no code built for a wider width reaches a narrower one
-// through the linker.
+// between double and single precision, and a vector built from or taken apart
+// into one float per stage. One specialisation per width; a width's
+// translation unit includes this with its own compiler flags, and everything
+// here has internal linkage, so that no code built for a wider width reaches
+// a narrower one through the linker.
 #pragma once
 
 #include <immintrin.h>
 
-#include <cstdint>
 #include <xsimd/xsimd.hpp>
 
 namespace torvix::detail {

@@ -2,6 +2,7 @@
 // run, narrowed (never widened) by the environment's limit.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "engine/Engine.h"
