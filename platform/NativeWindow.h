@@ -44,6 +44,9 @@ class NativeWindow {
   static std::unique_ptr<NativeWindow> createChild(void* parent, const Framebuffer& frame, int timerMs,
                                                    WindowEvents& events);
 
+  // False once the window is gone: the host destroyed its own window, and
+  // ours with it, without closing the editor. Asks the window system.
+  virtual bool exists() = 0;
   virtual void setVisible(bool visible) = 0;
   virtual void moveTo(int x, int y) = 0;
   virtual int clientWidth() const = 0;

@@ -1,23 +1,25 @@
 #include "formats/vst2/Vst2Editor.h"
 
 namespace torvix {
-namespace {
-
-// What the host is told before the first open and after the last close.
-constexpr int16_t kClosedWidth = 665;
-constexpr int16_t kClosedHeight = 518;
-
-}  // namespace
 
 vst2::ERect* Vst2Editor::rect() {
+  // The window's fixed size whether it is open or not: hosts size their
+  // window from this answer before the first open.
   rect_.top = 0;
   rect_.left = 0;
-  rect_.bottom = window_ ? static_cast<int16_t>(window_->height()) : kClosedHeight;
-  rect_.right = window_ ? static_cast<int16_t>(window_->width()) : kClosedWidth;
+  rect_.bottom = EditorWindow::kHeight;
+  rect_.right = EditorWindow::kWidth;
   return &rect_;
 }
 
 bool Vst2Editor::open(void* parent) {
+  if (window_ && window_->lostNativeWindow()) {
+    // The host destroyed the window the editor lived in and never closed
+    // it: the opens counted for that window are over, and the editor starts
+    // again in the new parent.
+    window_.reset();
+    openCount_ = 0;
+  }
   if (!window_) {
     auto created = std::make_unique<EditorWindow>(parent, link_);
     // A host window we cannot live in: tell the host the editor did not open.
