@@ -13,6 +13,7 @@ packages=(
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
   locales
+  libxsimd-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
