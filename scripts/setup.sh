@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxcb1-dev libxtst-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
+  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -29,6 +30,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  # JACK runs only as the tests' dummy server: no realtime limits, no prompt.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 elif [ "${need_update:-0}" = 1 ]; then
