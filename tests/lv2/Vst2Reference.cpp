@@ -14,10 +14,14 @@ Vst2Reference::Vst2Reference() {
   plugin_ = newInstance();
 }
 
-std::unique_ptr<host::Plugin> Vst2Reference::newInstance() const {
-  auto instance = host::Plugin::create(*module_);
+std::unique_ptr<host::Plugin> Vst2Reference::newInstance(float sampleRate) const {
+  host::HostSettings settings;
+  settings.sampleRate = sampleRate;
+  auto instance = host::Plugin::create(*module_, settings);
   if (!instance) throw std::runtime_error("the VST 2 build refused to start");
   instance->open();
+  instance->dispatch(vst2::effSetSampleRate, 0, 0, nullptr, sampleRate);
+  instance->setActive(true);
   return instance;
 }
 

@@ -18,8 +18,8 @@ class Vst2Reference {
 
   const std::string& path() const { return path_; }
   host::Module& module() { return *module_; }
-  // A new instance, as a host makes it.
-  std::unique_ptr<host::Plugin> newInstance() const;
+  // A new instance, opened and turned on as a host does.
+  std::unique_ptr<host::Plugin> newInstance(float sampleRate = 44100.0f) const;
   // One instance kept for questions that change nothing.
   host::Plugin& plugin() { return *plugin_; }
 
