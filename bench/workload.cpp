@@ -1,6 +1,6 @@
 #include "bench/workload.h"
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "tests/oracle/drive.h"
 
 namespace torvix::bench {

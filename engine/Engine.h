@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 
 namespace torvix {
 

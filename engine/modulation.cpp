@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/numeric.h"
+#include "model/ParameterModel.h"
+#include "model/numeric.h"
 
 namespace torvix {
 
@@ -18,13 +19,6 @@ float sweepPosition(int32_t counter, float step) {
 float sweep(float position, float initial, float final) {
   const double m = position;
   return static_cast<float>((1.0 - m) * static_cast<double>(initial) + static_cast<double>(final) * m);
-}
-
-// A delay parameter in frames: the square spreads short delays over most of
-// the travel, 1 frame at 0 and just over half a second at 1.
-float delayFrames(float p, float rate) {
-  const double pd = p;
-  return static_cast<float>(pd * pd * (static_cast<double>(rate) * 0.5) + 1.0);
 }
 
 // Stage `stage` of `last` + 1 between the first stage's and the last stage's value.
@@ -48,7 +42,8 @@ void updateModulation(const Engine& engine, int32_t counter, int32_t last, Stage
   const auto relaxed = std::memory_order_relaxed;
   const float rate = engine.engineRate;
   const auto param = [&engine](int32_t slot) { return engine.params[slot].load(std::memory_order_relaxed); };
-  const auto delayParam = [&](int32_t slot) { return delayFrames(param(slot), rate); };
+  // A delay in frames: the square law spreads short delays over most of the travel.
+  const auto delayParam = [&](int32_t slot) { return kParameterModel[slot].law.engineValue(param(slot), rate); };
   const auto position = [&](int k) { return sweepPosition(counter, engine.sweepStep[k].load(relaxed)); };
 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));

@@ -15,7 +15,7 @@
 #include <new>
 #include <vector>
 
-#include "core/uPlugin.h"
+#include "formats/vst2/Vst2Plugin.h"
 #include "fuzz/GuardedBuffer.h"
 
 namespace torvix::fuzz {
@@ -216,8 +216,7 @@ class EventBlock {
 }  // namespace
 
 HostSession::HostSession() {
-  auto* plugin = new APlugin(hostCallback);
-  effect_ = plugin->getAeffect();
+  effect_ = (new Vst2Plugin(hostCallback))->effect();
   std::memcpy(static_cast<void*>(&snapshot_), effect_, sizeof snapshot_);
 }
 
@@ -496,7 +495,7 @@ void HostSession::rename(FuzzInput& in) {
 void HostSession::selectProgram(FuzzInput& in) {
   const vst2::intptr program = in.value();
   dispatch(vst2::effSetProgram, 0, program, nullptr, 0.0f);
-  if (program >= 0 && program < kNumPrograms) expect(currentProgram() == program, "effSetProgram was ignored");
+  if (program >= 0 && program < kProgramCount) expect(currentProgram() == program, "effSetProgram was ignored");
 }
 
 void HostSession::editor(FuzzInput& in) {
@@ -512,7 +511,7 @@ void HostSession::checkInvariants() {
     expect(v >= 0.0f && v <= 1.0f, "a stored parameter outside 0..1");
   }
   const vst2::int32 program = currentProgram();
-  expect(program >= 0 && program < kNumPrograms, "the current program outside 0..7");
+  expect(program >= 0 && program < kProgramCount, "the current program outside 0..7");
 }
 
 }  // namespace torvix::fuzz

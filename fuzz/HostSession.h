@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/vst2/aeffect.h"
+#include "formats/vst2/aeffect.h"
 #include "fuzz/FuzzInput.h"
 
 namespace torvix::fuzz {

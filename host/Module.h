@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/vst2/aeffect.h"
+#include "formats/vst2/aeffect.h"
 
 namespace torvix::host {
 

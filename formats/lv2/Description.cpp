@@ -7,7 +7,8 @@
 #include <stdexcept>
 
 #include "formats/lv2/Bundle.h"
-#include "formats/lv2/ModelView.h"
+#include "model/ParameterModel.h"
+#include "model/Presets.h"
 
 namespace torvix::lv2 {
 namespace {
@@ -38,6 +39,10 @@ std::string decimal(float value) {
   if (number.find('.') == std::string::npos) number += ".0";
   return number;
 }
+
+std::string parameterName(int index) { return kParameterModel[index].hostName; }
+std::string programName(int program) { return kPresets[static_cast<size_t>(program)].name; }
+float presetValue(int program, int index) { return kPresets[static_cast<size_t>(program)].values[index]; }
 
 std::string presetUri(int program) { return std::string(kPresetUriPrefix) + symbolOf(programName(program)); }
 
@@ -84,7 +89,7 @@ std::string manifestTtl() {
       << "> ;\n    rdfs:seeAlso <" << kPluginTtlFile << "> .\n\n";
   out << '<' << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << kUiBinary << "> ;\n    rdfs:seeAlso <"
       << kPluginTtlFile << "> .\n";
-  for (int p = 0; p < programCount(); ++p) {
+  for (int p = 0; p < kProgramCount; ++p) {
     out << "\n<" << presetUri(p) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri
         << "> ;\n    rdfs:seeAlso <" << kPresetsTtlFile << "> .\n";
   }
@@ -92,36 +97,36 @@ std::string manifestTtl() {
 }
 
 std::string pluginTtl() {
-  requireDistinct(parameterName, parameterCount(), "parameter");
+  requireDistinct(parameterName, kNamedParams, "parameter");
   std::ostringstream out;
   out << kPrefixes;
   out << '<' << kPluginUri << ">\n"
       << "    a lv2:Plugin , lv2:PhaserPlugin , lv2:DelayPlugin ;\n"
-      << "    doap:name " << literal(effectName()) << " ;\n"
+      << "    doap:name " << literal(kEffectName) << " ;\n"
       << "    lv2:project <" << kProjectUri << "> ;\n"
-      << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << vendorVersion() << " ;\n"
+      << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << kVersion << " ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
       << "    ui:ui <" << kUiUri << "> ;\n"
       << "    lv2:port\n";
   audioPort(out, kAudioInLeft, "Input", "in_1", "In 1");
   audioPort(out, kAudioInRight, "Input", "in_2", "In 2");
-  audioPort(out, kAudioOutLeft, "Output", "out_1", (effectName() + " 1").c_str());
-  audioPort(out, kAudioOutRight, "Output", "out_2", (effectName() + " 2").c_str());
-  for (int i = 0; i < parameterCount(); ++i) {
+  audioPort(out, kAudioOutLeft, "Output", "out_1", (std::string(kEffectName) + " 1").c_str());
+  audioPort(out, kAudioOutRight, "Output", "out_2", (std::string(kEffectName) + " 2").c_str());
+  for (int i = 0; i < kNamedParams; ++i) {
     out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
         << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
         << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
         << "        lv2:name " << literal(parameterName(i)) << " ;\n"
-        << "        lv2:default " << decimal(presetValue(startProgram(), i)) << " ;\n"
+        << "        lv2:default " << decimal(presetValue(kStartProgram, i)) << " ;\n"
         << "        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n    ]"
-        << (i + 1 < parameterCount() ? " ,\n" : " .\n");
+        << (i + 1 < kNamedParams ? " ,\n" : " .\n");
   }
   // Hosts name the maker from the project's maintainer; a plug-in itself is
   // no doap:Project, so the validator wants the maintainer on the project.
   out << "\n<" << kProjectUri << ">\n"
       << "    a doap:Project ;\n"
-      << "    doap:name " << literal(effectName()) << " ;\n"
-      << "    doap:maintainer [\n        foaf:name " << literal(vendorName()) << " ;\n    ] .\n";
+      << "    doap:name " << literal(kEffectName) << " ;\n"
+      << "    doap:maintainer [\n        foaf:name " << literal(kMaker) << " ;\n    ] .\n";
   // The editor lives in the host's window and is serviced from the host's
   // thread; its size is fixed.
   out << "\n<" << kUiUri << ">\n"
@@ -133,20 +138,20 @@ std::string pluginTtl() {
 }
 
 std::string presetsTtl() {
-  requireDistinct(programName, programCount(), "program");
+  requireDistinct(programName, kProgramCount, "program");
   std::ostringstream out;
   out << kPrefixes;
-  for (int p = 0; p < programCount(); ++p) {
+  for (int p = 0; p < kProgramCount; ++p) {
     out << '<' << presetUri(p) << ">\n"
         << "    a pset:Preset ;\n"
         << "    lv2:appliesTo <" << kPluginUri << "> ;\n"
         << "    rdfs:label " << literal(programName(p)) << " ;\n"
         << "    lv2:port\n";
-    for (int i = 0; i < parameterCount(); ++i) {
+    for (int i = 0; i < kNamedParams; ++i) {
       out << "        [ lv2:symbol " << literal(symbolOf(parameterName(i))) << " ; pset:value "
-          << decimal(presetValue(p, i)) << " ]" << (i + 1 < parameterCount() ? " ,\n" : " .\n");
+          << decimal(presetValue(p, i)) << " ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
     }
-    if (p + 1 < programCount()) out << '\n';
+    if (p + 1 < kProgramCount) out << '\n';
   }
   return out.str();
 }

@@ -9,20 +9,16 @@
 #include <memory>
 #include <new>
 
-#include "core/uPlugin.h"
 #include "formats/lv2/Bundle.h"
+#include "plugin/PluginCore.h"
 
 namespace torvix::lv2 {
 namespace {
 
-vst2::intptr VST_CALL noHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::intptr, void*, float) {
-  return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
-
 class DspInstance {
  public:
-  DspInstance() : core_(noHost) {
-    for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(core_.getParameter(i));
+  DspInstance() {
+    for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(core_.parameter(i));
   }
 
   // [audio-thread class]
@@ -56,13 +52,13 @@ class DspInstance {
       const uint32_t n = std::min(frames - done, kChunk);
       const float* in[2] = {inputs_[0] + done, inputs_[1] + done};
       float* out[2] = {outputs_[0] + done, outputs_[1] + done};
-      core_.processReplacing(const_cast<float**>(in), out, static_cast<int32_t>(n));
+      core_.processReplacing(in, out, static_cast<int32_t>(n));
       done += n;
     }
   }
 
  private:
-  APlugin core_;
+  PluginCore core_;
   const float* inputs_[2]{};
   float* outputs_[2]{};
   const float* controls_[kNamedParams]{};

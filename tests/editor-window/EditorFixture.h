@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 #include "host/EditorHost.h"
 #include "tests/plugin/PluginFixture.h"
 

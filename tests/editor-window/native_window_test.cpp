@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/platform/NativeWindow.h"
+#include "platform/NativeWindow.h"
 #include "host/ParentWindow.h"
 
 namespace torvix::test {

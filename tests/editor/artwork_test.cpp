@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor/art/Artwork.h"
-#include "editor/ui/BmpFile.h"
+#include "ui/BmpFile.h"
 
 namespace torvix {
 namespace {
@@ -52,7 +52,7 @@ TEST(Artwork, FormatsAndSizes) {
   }
 }
 
-TEST(Artwork, SeeThroughPixelsOfTheImageLists) {
+TEST(Artwork, SeeThroughPixelsOfTheMaskedImages) {
   expectSeeThrough(ui::decodeBmp(art::barMask.bytes()),
                    {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
                     {0, 0}, {1, 1}, {2, 2}});

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "tests/editor/EditorPixels.h"
+#include "tests/editor/RecordingLink.h"
+#include "ui/Panel.h"
 
 namespace torvix {
 namespace {
@@ -13,8 +15,8 @@ using namespace torvix::testing;
 
 class PictureTest : public ::testing::Test {
  protected:
-  SharedFloat values[kSlotCount]{};
-  TPluginEditorWindow window{nullptr, values};
+  RecordingLink link;
+  EditorWindow window{nullptr, link};
   ui::Bitmap background = decoded(art::background);
   ui::Bitmap strip = decoded(art::strip);
   ui::Bitmap bar = decoded(art::bar);
@@ -26,8 +28,8 @@ class PictureTest : public ::testing::Test {
 };
 
 TEST_F(PictureTest, BackgroundFillsTheClientAreaEdgeToEdge) {
-  ASSERT_EQ(window.ClientWidth(), 358);
-  ASSERT_EQ(window.ClientHeight(), 390);
+  ASSERT_EQ(window.width(), 358);
+  ASSERT_EQ(window.height(), 390);
   ASSERT_EQ(window.framebuffer().width(), 358);
   ASSERT_EQ(window.framebuffer().height(), 390);
   EXPECT_EQ(at(5, 5), 0x668494u);
@@ -39,33 +41,37 @@ TEST_F(PictureTest, BackgroundFillsTheClientAreaEdgeToEdge) {
 
 TEST_F(PictureTest, EverySliderLiesWhereTheLayoutPutsIt) {
   const struct {
-    const char* name;
+    int slot;
     int left, top;
   } sliders[] = {
-      {"HPSt1", 20, 30},    {"HD1St1", 130, 30},  {"hd2sT1", 240, 30},  {"HPFi1", 20, 70},
-      {"HD1FI1", 130, 70},  {"hd2fI1", 240, 70},  {"HPSt2", 20, 110},   {"HD1St2", 130, 110},
-      {"hd2sT2", 240, 110}, {"HPFi2", 20, 150},   {"HD1Fi2", 130, 150}, {"hd2fI2", 241, 150},
-      {"HSspeed", 20, 190}, {"HD1Sp1", 130, 190}, {"hD2sP1", 240, 190}, {"HFspeed", 20, 230},
-      {"HD1Sp2", 130, 230}, {"hd2sP2", 240, 230}, {"DlWet", 20, 270},   {"DlDry", 130, 270},
-      {"DlLimit", 240, 270}, {"DlBands", 240, 320},
+      {ParamInitialPhaseMin, 20, 30},       {ParamInitialInDelayMin, 130, 30},
+      {ParamInitialOutDelayMin, 240, 30},   {ParamInitialPhaseMax, 20, 70},
+      {ParamInitialInDelayMax, 130, 70},    {ParamInitialOutDelayMax, 240, 70},
+      {ParamFinalPhaseMin, 20, 110},        {ParamFinalInDelayMin, 130, 110},
+      {ParamFinalOutDelayMin, 240, 110},    {ParamFinalPhaseMax, 20, 150},
+      {ParamFinalInDelayMax, 130, 150},     {ParamFinalOutDelayMax, 241, 150},
+      {ParamInitialPhaseSpeed, 20, 190},    {ParamInitialInDelaySpeed, 130, 190},
+      {ParamInitialOutDelaySpeed, 240, 190}, {ParamFinalPhaseSpeed, 20, 230},
+      {ParamFinalInDelaySpeed, 130, 230},   {ParamFinalOutDelaySpeed, 240, 230},
+      {ParamWet, 20, 270},                  {ParamDry, 130, 270},
+      {ParamLimit, 240, 270},               {ParamBands, 240, 320},
   };
   for (const auto& s : sliders) {
-    const ui::Picture* image = window.SliderImage(TPluginEditorWindow::SliderIndex(s.name));
-    ASSERT_NE(image, nullptr) << s.name;
-    EXPECT_EQ(image->name(), s.name);
-    EXPECT_EQ(image->formRect(), (ui::Rect{s.left, s.top, 100, 13})) << s.name;
-    EXPECT_TRUE(image->transparent()) << s.name;
+    const Slider* slider = window.slider(s.slot);
+    ASSERT_NE(slider, nullptr) << s.slot;
+    EXPECT_EQ(slider->slot(), s.slot);
+    EXPECT_EQ(slider->formRect(), (ui::Rect{s.left, s.top, 100, 13})) << s.slot;
+    EXPECT_TRUE(slider->transparent()) << s.slot;
   }
-  EXPECT_TRUE(window.printout->transparent());
-  EXPECT_FALSE(window.BackSlider->visible());
-  EXPECT_EQ(window.Panel9->formRect(), (ui::Rect{20, 310, 208, 41}));
-  EXPECT_EQ(window.Image10->formRect(), (ui::Rect{20, 310, 208, 40}));
+  for (const int slot : {22, 23, 24, -1}) EXPECT_EQ(window.slider(slot), nullptr) << slot;
+  EXPECT_TRUE(window.readout().transparent());
+  EXPECT_EQ(window.readout().parent()->formRect(), (ui::Rect{20, 310, 208, 41}));
 }
 
 TEST_F(PictureTest, WiderAndHigherPanelsShowTheirShadowEdge) {
-  for (int y = 30; y < 43; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel1 row " << y;
-  for (int y = 320; y < 333; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "Panel8 row " << y;
-  for (int x = 20; x < 228; ++x) EXPECT_EQ(at(x, 350), ui::Panel::kShadow) << "Panel9 column " << x;
+  for (int y = 30; y < 43; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "first row, row " << y;
+  for (int y = 320; y < 333; ++y) EXPECT_EQ(at(340, y), ui::Panel::kShadow) << "stage row, row " << y;
+  for (int x = 20; x < 228; ++x) EXPECT_EQ(at(x, 350), ui::Panel::kShadow) << "readout panel, column " << x;
   // Panels of the strip's own width show no edge.
   EXPECT_EQ(at(339, 76), strip.pixel(319, 6));
   EXPECT_EQ(at(340, 76), background.pixel(340, 76));
@@ -73,8 +79,8 @@ TEST_F(PictureTest, WiderAndHigherPanelsShowTheirShadowEdge) {
 
 TEST_F(PictureTest, UndrawnSlidersShowTheStripWithItsKnobAtZero) {
   for (int index = 0; index < kNamedParams; ++index) {
-    const ui::Rect r = window.SliderImage(index)->formRect();
-    const ui::Rect panel = window.SliderImage(index)->parent()->formRect();
+    const ui::Rect r = sliderArea(window, index);
+    const ui::Rect panel = window.slider(index)->parent()->formRect();
     for (int y = 0; y < r.height; ++y)
       for (int x = 0; x < r.width && r.left + x < panel.right(); ++x)
         ASSERT_EQ(at(r.left + x, r.top + y), strip.pixel(r.left - panel.left + x, y))
@@ -84,15 +90,14 @@ TEST_F(PictureTest, UndrawnSlidersShowTheStripWithItsKnobAtZero) {
 }
 
 TEST_F(PictureTest, TheOffsetSliderLeavesTheStripOutlineVisibleAndIsClipped) {
-  window.SetAll();
-  const int hd2fI2 = TPluginEditorWindow::SliderIndex("hd2fI2");
-  ASSERT_EQ(window.SliderImage(hd2fI2)->formRect().left, 241);
-  ASSERT_EQ(window.SliderImage(TPluginEditorWindow::SliderIndex("hd2sT2"))->formRect().left, 240);
+  window.refresh();
+  ASSERT_EQ(sliderArea(window, ParamFinalOutDelayMax).left, 241);
+  ASSERT_EQ(sliderArea(window, ParamFinalOutDelayMin).left, 240);
   // Beside it, the strip's track outline; beside its neighbour above, none.
   EXPECT_EQ(at(240, 156), strip.pixel(220, 6));
   EXPECT_EQ(at(240, 116), bar.pixel(0, 6));
   EXPECT_EQ(at(241, 156), bar.pixel(0, 6));
-  // Its last column would fall at 341, outside Panel4.
+  // Its last column would fall at 341, outside its row.
   EXPECT_EQ(at(339, 156), bar.pixel(98, 6));
   EXPECT_EQ(at(340, 156), background.pixel(340, 156));
 }
@@ -129,15 +134,14 @@ TEST_F(PictureTest, BannerIsDrawnInBlackOnThePlate) {
 }
 
 TEST_F(PictureTest, ShorterReadoutLeavesNoRemainsOfALongerOne) {
-  SharedFloat otherValues[kSlotCount]{};
-  const TPluginEditorWindow fresh{nullptr, otherValues};
+  RecordingLink otherLink;
+  const EditorWindow fresh{nullptr, otherLink};
   const ui::Rect r = readoutArea(window);
-  values[ParamInitialOutDelaySpeed] = 1.0f;
-  window.SetLabel(ParamInitialOutDelaySpeed);
+  window.readout().showParameter(ParamInitialOutDelaySpeed, 1.0f);
   // The long text reaches where the banner has none.
   const ui::Rect tail{r.left + 150, r.top, 50, r.height};
   EXPECT_NE(region(window, tail), region(fresh, tail));
-  window.PrintLabels("Torvix", "Brisvander");
+  window.readout().show("Torvix", "Brisvander");
   EXPECT_EQ(region(window, r), region(fresh, r));
 }
 
@@ -147,14 +151,14 @@ TEST_F(PictureTest, TextPastTheReadoutsRightEdgeIsCutOff) {
   const auto besideBefore = region(window, beside);
   const ui::Rect lastColumns{r.right() - 20, r.top, 20, r.height};
   const auto lastBefore = region(window, lastColumns);
-  window.PrintLabels("Initial Out Delay Speed  :: Initial Out Delay Speed ", "27.5Hz");
+  window.readout().show("Initial Out Delay Speed  :: Initial Out Delay Speed ", "27.5Hz");
   EXPECT_NE(region(window, lastColumns), lastBefore);
   EXPECT_EQ(region(window, beside), besideBefore);
 }
 
 TEST_F(PictureTest, IndicesWithoutAReadoutLeaveItAlone) {
   const auto before = region(window, readoutArea(window));
-  for (const int index : {22, 23, 24, 25, 100, -1}) window.SetLabel(index);
+  for (const int index : {22, 23, 24, 25, 100, -1}) window.readout().showParameter(index, 0.5f);
   EXPECT_EQ(region(window, readoutArea(window)), before);
 }
 

@@ -6,17 +6,18 @@
 #include <filesystem>
 #include <vector>
 
-#include "editor/ui/PngFile.h"
-#include "editor/uEditor.h"
+#include "ui/PngFile.h"
+#include "editor/EditorWindow.h"
+#include "tests/editor/RecordingLink.h"
 
 namespace torvix {
 namespace {
 
 TEST(PngRender, WindowRoundTripsThroughAFile) {
-  SharedFloat values[kSlotCount]{};
-  values[ParamWet] = 0.5f;
-  TPluginEditorWindow window{nullptr, values};
-  window.SetAll();
+  testing::RecordingLink link;
+  link.values[ParamWet] = 0.5f;
+  EditorWindow window{nullptr, link};
+  window.refresh();
   const std::string path =
       (std::filesystem::temp_directory_path() / "torvix-editor-png-test.png").string();
   ui::writePng(path, window.framebuffer());

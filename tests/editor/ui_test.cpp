@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "editor/platform/Text.h"
-#include "editor/ui/Form.h"
-#include "editor/ui/ImageList.h"
-#include "editor/ui/Panel.h"
-#include "editor/ui/Picture.h"
+#include "platform/Text.h"
+#include "ui/Form.h"
+#include "ui/MaskedImage.h"
+#include "ui/Panel.h"
+#include "ui/Picture.h"
 
 namespace torvix::ui {
 namespace {
@@ -85,19 +85,18 @@ TEST_F(UiTest, PictureWithoutPictureShowsNothingUntilDrawnOn) {
   EXPECT_EQ(at(2, 2), 0xFFFFFFu);  // a new picture starts white
 }
 
-TEST_F(UiTest, ImageListDrawsThroughItsMaskAndCanvasesCopy) {
-  ImageList list(3, 2);
+TEST_F(UiTest, MaskedImageDrawsThroughItsMaskAndCanvasesCopy) {
   Bitmap image(3, 2, 0x0A0B0C);
   Bitmap mask(3, 2, 0);
   mask.setPixel(0, 0, 0xFFFFFF);
   mask.setPixel(2, 1, 0xFFFFFF);
-  list.add(image, mask);
-  EXPECT_THROW(list.add(Bitmap(2, 2), Bitmap(2, 2)), std::invalid_argument);
+  const MaskedImage masked(image, mask);
+  EXPECT_THROW(MaskedImage(Bitmap(3, 2), Bitmap(2, 2)), std::invalid_argument);
 
   auto& work = form.add(std::make_unique<Picture>("work", Rect{0, 0, 5, 5}, false));
   work.canvas().brushColour = 0x777777;
   work.canvas().fillRect({0, 0, 5, 5});
-  list.Draw(work.canvas(), 1, 1, 0);
+  masked.draw(work.canvas(), 1, 1);
   EXPECT_EQ(at(1, 1), 0x777777u);
   EXPECT_EQ(at(2, 1), 0x0A0B0Cu);
   EXPECT_EQ(at(3, 2), 0x777777u);

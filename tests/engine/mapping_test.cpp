@@ -1,5 +1,5 @@
 #include "engine/Engine.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 
 #include <gtest/gtest.h>
 

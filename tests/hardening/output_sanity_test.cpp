@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/uPlugin.h"
+#include "formats/vst2/Vst2Plugin.h"
 #include "tests/hardening/RealtimeProbe.h"
 
 namespace torvix::test {
@@ -34,8 +34,7 @@ struct Operation {
 class Realtime : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    plugin = new APlugin(quietHost);
-    effect = plugin->getAeffect();
+    effect = (new Vst2Plugin(quietHost))->effect();
     if (GetParam()) {
       ASSERT_EQ(dispatch(vst2::effEditOpen), 1);
     }
@@ -91,10 +90,9 @@ class Realtime : public ::testing::TestWithParam<bool> {
          }},
         {"setProgram",
          [this] {
-           for (int32_t p = 0; p < kNumPrograms; ++p) dispatch(vst2::effSetProgram, 0, p);
+           for (int32_t p = 0; p < kProgramCount; ++p) dispatch(vst2::effSetProgram, 0, p);
          }},
         {"processEvents", [this] { dispatch(vst2::effProcessEvents, 0, 0, events()); }},
-        {"bridgeUpdate", [this] { plugin->getEditor()->update(); }},
     };
   }
 
@@ -107,7 +105,6 @@ class Realtime : public ::testing::TestWithParam<bool> {
     return &block.header;
   }
 
-  APlugin* plugin = nullptr;
   vst2::AEffect* effect = nullptr;
   std::vector<float> inL, inR, outL, outR;
   vst2::VstMidiEvent midi[12]{};

@@ -1,6 +1,6 @@
 #include "tests/oracle/drive.h"
 
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "tests/oracle/presets.h"
 
 namespace torvix::oracle {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "engine/FlushToZero.h"
-#include "engine/numeric.h"
+#include "model/numeric.h"
 #include "tests/oracle/presets.h"
 
 namespace torvix::oracle {

@@ -2,7 +2,7 @@
 // table so that a plug-in-level comparison also checks that table.
 #pragma once
 
-#include "engine/Parameters.h"
+#include "model/Parameters.h"
 
 namespace torvix::oracle {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/ParameterTable.h"
-#include "editor/LayoutTable.h"
+#include "model/ParameterModel.h"
+#include "editor/EditorLayout.h"
 #include "tools/artgen/Sprites.h"
 
 namespace torvix::artgen {
@@ -28,12 +28,6 @@ constexpr int kCaptionRightMargin = 12;
 constexpr int kCaptionInsetLong = 6;
 constexpr int kCaptionEdge = 3;  // the outline and a pixel of air
 constexpr int kCaptionBaseline = 10;  // below the plate's top: capitals centred
-
-const char* captionOf(const char* slider) {
-  for (const ParameterInfo& row : kParameterTable)
-    if (std::string(row.sliderName) == slider) return row.caption;
-  throw std::logic_error(std::string("no caption for ") + slider);
-}
 
 void blit(Bitmap& target, const Bitmap& source, int left, int top, int width) {
   for (int y = 0; y < source.height(); ++y)
@@ -84,7 +78,7 @@ Bitmap background(platform::TextRasterizer& text) {
       const int left = row.bounds.left + i * layout::kColumnPitch;
       const int top = row.bounds.top - layout::kCaptionAbove;
       paintPlate(image, left, top);
-      paintCaption(image, text, captionOf(row.sliders[i].name), left, top);
+      paintCaption(image, text, kParameterModel[row.sliders[i].slot].caption, left, top);
     }
   }
   paintTitle(image, text);

@@ -2,7 +2,7 @@
 // captions, the track art beneath the slider rows and the title.
 #pragma once
 
-#include "editor/platform/Text.h"
+#include "platform/Text.h"
 #include "tools/artgen/Shapes.h"
 
 namespace torvix::artgen {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "editor/ui/Bitmap.h"
+#include "ui/Bitmap.h"
 #include "tools/artgen/Quantise.h"
 
 namespace torvix::artgen {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "editor/ui/Bitmap.h"
+#include "ui/Bitmap.h"
 
 namespace torvix::artgen {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/platform/Text.h"
-#include "editor/uEditor.h"
-#include "editor/ui/BmpFile.h"
-#include "editor/ui/PngFile.h"
+#include "platform/Text.h"
+#include "editor/EditorWindow.h"
+#include "ui/BmpFile.h"
+#include "ui/PngFile.h"
 #include "tools/artgen/Background.h"
 #include "tools/artgen/BmpWriter.h"
 #include "tools/artgen/Sprites.h"
@@ -41,8 +41,15 @@ void preview(const std::string& folder, const std::string& bmp, const std::strin
 }
 
 void renderWindow(const std::string& path) {
-  static torvix::SharedFloat values[torvix::kSlotCount]{};
-  const torvix::TPluginEditorWindow window(nullptr, values);
+  // Every slider at 0, as a new window shows before its first refresh.
+  struct Still final : torvix::ParameterLink {
+    float value(int32_t) const override { return 0.0f; }
+    void beginEdit(int32_t) override {}
+    void changeEdit(int32_t, float) override {}
+    void endEdit(int32_t) override {}
+  };
+  static Still link;
+  const torvix::EditorWindow window(nullptr, link);
   torvix::ui::writePng(path, window.framebuffer());
 }
 

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "editor/ui/Bitmap.h"
-#include "editor/ui/PngFile.h"
+#include "ui/Bitmap.h"
+#include "ui/PngFile.h"
 #include "host/EditorHost.h"
 #include "host/Module.h"
 #include "host/Plugin.h"

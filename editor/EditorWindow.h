@@ -1,0 +1,85 @@
+// The editor window: the fixed layout of sliders and the readout, composed in
+// software and shown through a platform window. It knows the plug-in only
+// through a ParameterLink, so any host of the editor can open it: the VST 2
+// and CLAP adapters over the plug-in core, an LV2 UI over its ports.
+//
+// Everything here runs on the thread that created the window. [main-thread]
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "editor/EditorLayout.h"
+#include "editor/ParameterLink.h"
+#include "editor/Readout.h"
+#include "editor/Slider.h"
+#include "model/Parameters.h"
+#include "platform/NativeWindow.h"
+#include "platform/Text.h"
+#include "ui/Form.h"
+#include "ui/Timer.h"
+
+namespace torvix {
+
+namespace detail {
+// Made before the form, which draws text with it from its first moment.
+struct EditorText {
+  std::unique_ptr<platform::TextRasterizer> textEngine = platform::TextRasterizer::create();
+};
+}  // namespace detail
+
+class EditorWindow : private detail::EditorText, public ui::Form, private platform::WindowEvents {
+ public:
+  static constexpr int kWidth = layout::kClientWidth;
+  static constexpr int kHeight = layout::kClientHeight;
+
+  // Builds the whole layout, hidden. parent is the host's native window
+  // (HWND on Windows, an X11 Window id on Linux); with a null parent the
+  // window is composed headless (tests, screenshots). link must outlive
+  // the window.
+  EditorWindow(void* parent, ParameterLink& link);
+  ~EditorWindow() override;
+  EditorWindow(const EditorWindow&) = delete;
+  EditorWindow& operator=(const EditorWindow&) = delete;
+
+  // True when a native window was asked for and the window system made it.
+  bool hasNativeWindow() const { return native_ != nullptr; }
+
+  int width() const { return bounds().width; }
+  int height() const { return bounds().height; }
+  void moveTo(int x, int y);
+  void show();
+  void hide();
+  // Paints every region waiting to be painted, now.
+  void paintPending();
+  // Window-system events and the timer, for hosts without a shared run loop
+  // (X11: effEditIdle, a CLAP host's timer, an LV2 UI's idle interface).
+  void idle();
+  // Redraws every slider whose value (ParameterLink::value) differs from the
+  // one it last drew. The timer does this every 25 ms; a host that pushes
+  // a value may call it at once.
+  void refresh();
+
+  // A mouse event in client coordinates, as the platform window delivers it.
+  void mouse(const platform::MouseEvent& event) { dispatchMouse(event); }
+  // The slider of a named slot, null for any other. For tests.
+  const Slider* slider(int32_t slot) const;
+  Readout& readout() { return *readout_; }
+  const Readout& readout() const { return *readout_; }
+
+ private:
+  void onMouse(const platform::MouseEvent& event) override { dispatchMouse(event); }
+  void onTimer() override { timer_.tick(); }
+  void buildLayout();
+  void showValue(int32_t slot);
+
+  ParameterLink& link_;
+  ui::Timer timer_;
+  std::unique_ptr<SliderArt> sliderArt_;
+  Slider* sliders_[kNamedParams]{};
+  float drawn_[kNamedParams]{};
+  Readout* readout_ = nullptr;
+  std::unique_ptr<platform::NativeWindow> native_;
+};
+
+}  // namespace torvix

@@ -1,0 +1,43 @@
+#include "editor/Readout.h"
+
+#include <string>
+#include <utility>
+
+#include "model/ParameterModel.h"
+
+namespace torvix {
+namespace {
+
+constexpr const char* kSeparator = " :: ";
+constexpr int kTextLeft = 8;
+constexpr int kTextTop = 3;
+constexpr int kFontPoints = 10;
+
+}  // namespace
+
+Readout::Readout(const ui::Rect& bounds, ui::MaskedImage plate)
+    : ui::Picture("readout", bounds, true), plate_(std::move(plate)) {}
+
+void Readout::show(std::string_view label, std::string_view value) {
+  ui::Canvas& c = canvas();
+  // The plate first: it wipes out the previous text, whatever its length.
+  plate_.draw(c, 0, 0);
+  c.font.colour = 0x000000;
+  c.font.size = kFontPoints;
+  c.font.name = "Arial";
+  c.font.bold = false;
+  std::string line(label);
+  line += kSeparator;
+  line += value;
+  c.textOut(kTextLeft, kTextTop, line);
+}
+
+void Readout::showParameter(int32_t slot, float value) {
+  const ParameterRow* row = parameterRow(slot);
+  if (!row) return;
+  char text[32];
+  row->law.text(value, text, sizeof text);
+  show(row->readoutLabel, text);
+}
+
+}  // namespace torvix

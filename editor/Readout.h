@@ -1,0 +1,27 @@
+// The readout line: the name and the value of the parameter under the
+// pointer, each in its own unit, on the plate.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/MaskedImage.h"
+#include "ui/Picture.h"
+
+namespace torvix {
+
+class Readout : public ui::Picture {
+ public:
+  Readout(const ui::Rect& bounds, ui::MaskedImage plate);
+
+  // "label :: value", on a fresh plate whatever was shown before.
+  void show(std::string_view label, std::string_view value);
+  // The slot's readout label and the text of value in its unit; nothing for
+  // a slot without a row in the model.
+  void showParameter(int32_t slot, float value);
+
+ private:
+  ui::MaskedImage plate_;
+};
+
+}  // namespace torvix

@@ -1,0 +1,47 @@
+#include "formats/vst2/Vst2Editor.h"
+
+namespace torvix {
+namespace {
+
+// What the host is told before the first open and after the last close.
+constexpr int16_t kClosedWidth = 665;
+constexpr int16_t kClosedHeight = 518;
+
+}  // namespace
+
+vst2::ERect* Vst2Editor::rect() {
+  rect_.top = 0;
+  rect_.left = 0;
+  rect_.bottom = window_ ? static_cast<int16_t>(window_->height()) : kClosedHeight;
+  rect_.right = window_ ? static_cast<int16_t>(window_->width()) : kClosedWidth;
+  return &rect_;
+}
+
+bool Vst2Editor::open(void* parent) {
+  if (!window_) {
+    auto created = std::make_unique<EditorWindow>(parent, link_);
+    // A host window we cannot live in: tell the host the editor did not open.
+    if (parent && !created->hasNativeWindow()) return false;
+    created->moveTo(0, 0);
+    window_ = std::move(created);
+  }
+  ++openCount_;
+  window_->paintPending();
+  window_->show();
+  window_->refresh();
+  return true;
+}
+
+void Vst2Editor::close() {
+  if (window_) window_->hide();
+  if (openCount_ > 0) --openCount_;
+  if (openCount_ == 0) window_.reset();
+}
+
+void Vst2Editor::idle() {
+  if (!window_) return;
+  window_->idle();
+  window_->paintPending();
+}
+
+}  // namespace torvix

@@ -1,0 +1,36 @@
+// The editor as a VST 2 host reaches it through the dispatcher: sizes, opens
+// (counted: every open needs its close), idles and closes the window.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "editor/EditorWindow.h"
+#include "formats/CoreParameterLink.h"
+#include "formats/vst2/aeffect.h"
+
+namespace torvix {
+
+class Vst2Editor {
+ public:
+  explicit Vst2Editor(PluginCore& core) : link_(core) {}
+
+  // effEditGetRect: the open window's size, else the size hosts have always
+  // been told before the first open. [main-thread]
+  vst2::ERect* rect();
+  // effEditOpen: parent is the host's native window; false when the window
+  // system refuses it. [main-thread]
+  bool open(void* parent);
+  // effEditClose: the last close releases the window. [main-thread]
+  void close();
+  // effEditIdle. [main-thread]
+  void idle();
+
+ private:
+  CoreParameterLink link_;
+  std::unique_ptr<EditorWindow> window_;
+  int32_t openCount_ = 0;
+  vst2::ERect rect_{};
+};
+
+}  // namespace torvix

@@ -1,0 +1,216 @@
+#include "formats/vst2/Vst2Plugin.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/vst2/TextLimits.h"
+#include "model/BoundedText.h"
+#include "model/ParameterModel.h"
+
+namespace torvix {
+namespace {
+
+using vst2::AEffect;
+using vst2::int32;
+using vst2::intptr;
+
+constexpr int32 kUniqueId = vst2::fourCC('s', 'P', 'S', 'S');
+constexpr int32 kIdentity = vst2::fourCC('N', 'v', 'E', 'f');
+constexpr int32 kVstVersion = 2200;
+constexpr int32 kVendorVersion = 1;
+constexpr const char* kEffectName = "Torvix";
+constexpr const char* kVendor = "Quillmox";
+constexpr const char* kProduct = "Torvix";
+constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
+
+Vst2Plugin* self(AEffect* effect) { return static_cast<Vst2Plugin*>(effect->object); }
+
+// The host's five doors into the instance.
+intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr, float opt) {
+  // Nothing may unwind into the host: an editor that cannot get memory for
+  // its window simply does not open.
+  try {
+    return self(effect)->dispatch(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void VST_CALL processEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
+  self(effect)->process(inputs, outputs, frames);
+}
+
+void VST_CALL processReplacingEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
+  self(effect)->processReplacing(inputs, outputs, frames);
+}
+
+void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) {
+  self(effect)->setParameter(index, value);
+}
+
+float VST_CALL getParameterEntry(AEffect* effect, int32 index) { return self(effect)->getParameter(index); }
+
+}  // namespace
+
+Vst2Plugin::Vst2Plugin(vst2::audioMasterCallback host) : host_(host) {
+  effect_.magic = vst2::kEffectMagic;
+  effect_.dispatcher = dispatchEntry;
+  effect_.process = processEntry;
+  effect_.setParameter = setParameterEntry;
+  effect_.getParameter = getParameterEntry;
+  effect_.numPrograms = kProgramCount;
+  effect_.numParams = kNumParams;
+  effect_.numInputs = 2;
+  effect_.numOutputs = 2;
+  effect_.flags = vst2::effFlagsHasEditor | vst2::effFlagsCanMono | vst2::effFlagsCanReplacing;
+  effect_.ioRatio = 1.0f;
+  effect_.object = this;
+  effect_.uniqueID = kUniqueId;
+  effect_.version = 1;
+  effect_.processReplacing = processReplacingEntry;
+  callHost(vst2::audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
+  core_.setEditListener(this);
+}
+
+intptr Vst2Plugin::callHost(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
+  return host_ ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
+}
+
+void Vst2Plugin::editBegan(int32_t) {}
+
+void Vst2Plugin::valueEdited(int32_t slot, float value) {
+  callHost(vst2::audioMasterAutomate, slot, 0, nullptr, value);
+}
+
+void Vst2Plugin::editEnded(int32_t) {}
+
+void Vst2Plugin::process(float** inputs, float** outputs, int32 frames) {
+  core_.processAccumulating(inputs, outputs, frames);
+}
+
+void Vst2Plugin::processReplacing(float** inputs, float** outputs, int32 frames) {
+  core_.processReplacing(inputs, outputs, frames);
+}
+
+void Vst2Plugin::setParameter(int32 index, float value) { core_.setParameter(index, value); }
+
+float Vst2Plugin::getParameter(int32 index) { return core_.parameter(index); }
+
+int32 Vst2Plugin::processEvents(const vst2::VstEvents& events) {
+  // The record declares two pointers but the host gives numEvents of them:
+  // index the block through a pointer, never through the declared array.
+  const vst2::VstEvent* const* list = events.events;
+  for (int32 i = 0; i < events.numEvents; ++i) {
+    const vst2::VstEvent* event = list[i];
+    if (!event || event->type != vst2::kVstMidiType) continue;
+    const auto& midi = *reinterpret_cast<const vst2::VstMidiEvent*>(event);
+    core_.midiMessage(static_cast<uint8_t>(midi.midiData[0]), static_cast<uint8_t>(midi.midiData[1]),
+                      static_cast<uint8_t>(midi.midiData[2]));
+  }
+  return 1;
+}
+
+bool Vst2Plugin::outputProperties(int32 index, vst2::VstPinProperties& properties) {
+  if (index < 0 || index > 1) return false;
+  std::snprintf(properties.label, vst2limits::kPinLabel, "Torvix %d", static_cast<int>(index + 1));
+  properties.flags = vst2::kVstPinIsActive | vst2::kVstPinIsStereo;
+  return true;
+}
+
+int32 Vst2Plugin::canDo(const char* text) {
+  for (const char* candidate : kCanDo)
+    if (std::strcmp(text, candidate) == 0) return 1;
+  return -1;
+}
+
+intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, float) {
+  char* text = static_cast<char*>(ptr);
+  switch (opcode) {
+    case vst2::effOpen:
+      return 0;
+    case vst2::effClose:
+      delete this;
+      return 0;
+    case vst2::effSetProgram:
+      if (value >= 0 && value < kProgramCount) core_.selectProgram(static_cast<int32>(value));
+      return 0;
+    case vst2::effGetProgram:
+      return core_.currentProgram();
+    case vst2::effSetProgramName:
+      if (text) core_.renameCurrentProgram(text);
+      return 0;
+    case vst2::effGetProgramName:
+      if (text) core_.programName(core_.currentProgram(), text, vst2limits::kProgramName);
+      return 0;
+    case vst2::effGetParamLabel:
+      if (text) text[0] = '\0';
+      return 0;
+    case vst2::effGetParamDisplay:
+      // Value texts exist only in the editor's readout.
+      return 0;
+    case vst2::effGetParamName:
+      if (const ParameterRow* row = text ? parameterRow(index) : nullptr)
+        copyText(text, row->hostName, vst2limits::kParamName);
+      return 0;
+    case vst2::effGetVu:
+      return 0;
+    case vst2::effSetSampleRate:
+    case vst2::effSetBlockSize:
+      // The engine keeps its own timing base and takes blocks of any size.
+      return 0;
+    case vst2::effMainsChanged:
+      // Switched on: ask for MIDI, so that the host delivers control changes.
+      if (value) callHost(vst2::audioMasterWantMidi, 0, 1, nullptr, 0.0f);
+      return 0;
+    case vst2::effEditGetRect:
+      if (!ptr) return 0;
+      *static_cast<vst2::ERect**>(ptr) = editor_.rect();
+      return 1;
+    case vst2::effEditOpen:
+      return editor_.open(ptr) ? 1 : 0;
+    case vst2::effEditClose:
+      editor_.close();
+      return 0;
+    case vst2::effEditIdle:
+      editor_.idle();
+      return 0;
+    case vst2::effIdentify:
+      return kIdentity;
+    case vst2::effGetChunk:
+      return 0;
+    case vst2::effProcessEvents:
+      return ptr ? processEvents(*static_cast<const vst2::VstEvents*>(ptr)) : 0;
+    case vst2::effCanBeAutomated:
+      return index >= 0 && index < kNumParams ? 1 : 0;
+    case vst2::effGetProgramNameIndexed:
+      return text && core_.programName(index, text, vst2limits::kProgramName) ? 1 : 0;
+    case vst2::effGetInputProperties:
+      return 0;
+    case vst2::effGetOutputProperties:
+      return ptr && outputProperties(index, *static_cast<vst2::VstPinProperties*>(ptr)) ? 1 : 0;
+    case vst2::effGetPlugCategory:
+      return 0;
+    case vst2::effGetEffectName:
+      if (!text) return 0;
+      copyText(text, kEffectName, vst2limits::kEffectName);
+      return 1;
+    case vst2::effGetVendorString:
+      if (!text) return 0;
+      copyText(text, kVendor, vst2limits::kVendor);
+      return 1;
+    case vst2::effGetProductString:
+      if (!text) return 0;
+      copyText(text, kProduct, vst2limits::kProduct);
+      return 1;
+    case vst2::effGetVendorVersion:
+      return kVendorVersion;
+    case vst2::effCanDo:
+      return text ? canDo(text) : -1;
+    case vst2::effGetVstVersion:
+      return kVstVersion;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace torvix

@@ -1,0 +1,49 @@
+// The VST 2 adapter: owns the AEffect record a host holds and translates
+// the host's calls to the plug-in core and the editor. The only code that
+// knows AEffect besides the entry point.
+#pragma once
+
+#include "formats/vst2/Vst2Editor.h"
+#include "formats/vst2/aeffect.h"
+#include "plugin/EditListener.h"
+#include "plugin/PluginCore.h"
+
+namespace torvix {
+
+class Vst2Plugin final : private EditListener {
+ public:
+  // Asks the host for its sample rate, as hosts have always seen; the
+  // engine's timing base stays the core's own. [main-thread]
+  explicit Vst2Plugin(vst2::audioMasterCallback host);
+  Vst2Plugin(const Vst2Plugin&) = delete;
+  Vst2Plugin& operator=(const Vst2Plugin&) = delete;
+
+  vst2::AEffect* effect() { return &effect_; }
+
+  // effClose deletes this object. [main-thread] except effProcessEvents
+  // [audio-thread], effSetProgram and effGetProgram [any-thread].
+  vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
+  void process(float** inputs, float** outputs, vst2::int32 frames);           // [audio-thread]
+  void processReplacing(float** inputs, float** outputs, vst2::int32 frames);  // [audio-thread]
+  void setParameter(vst2::int32 index, float value);                           // [any-thread]
+  float getParameter(vst2::int32 index);                                       // [any-thread]
+
+ private:
+  // The editor's edits, told to the host: audioMasterAutomate on each value.
+  void editBegan(int32_t slot) override;
+  void valueEdited(int32_t slot, float value) override;
+  void editEnded(int32_t slot) override;
+
+  vst2::intptr callHost(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
+  vst2::int32 processEvents(const vst2::VstEvents& events);
+  bool outputProperties(vst2::int32 index, vst2::VstPinProperties& properties);
+  static vst2::int32 canDo(const char* text);
+
+  vst2::audioMasterCallback host_;
+  vst2::AEffect effect_{};
+  PluginCore core_;
+  // Released before the core it refers to.
+  Vst2Editor editor_{core_};
+};
+
+}  // namespace torvix

@@ -1,0 +1,52 @@
+// How a parameter's value (0..1) becomes what the engine computes with and
+// the text the readout shows. Each row of the parameter model holds one law;
+// the engine, the editor and the hosts' texts all ask it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace torvix {
+
+class ParameterLaw {
+ public:
+  enum class Kind : uint8_t {
+    Decibels,    // a gain: 1 is 0 dB, towards 0 it nears -range dB, 0 is silence
+    StageCount,  // 1 .. 16 stages
+    Percent,     // an end of a phase sweep, 0% .. 100%
+    SweepSpeed,  // Off at 0, else 55/2048 * 2^(10 v) Hz
+    DelayTime,   // 0 ms .. 500 ms, square law
+  };
+
+  static constexpr ParameterLaw decibels(float range) { return {Kind::Decibels, range, false}; }
+  static constexpr ParameterLaw stageCount() { return {Kind::StageCount, 0.0f, false}; }
+  static constexpr ParameterLaw percent() { return {Kind::Percent, 0.0f, false}; }
+  // The readout says Off at 0 for every sweep, but only a delay sweep stands
+  // still there; a phase sweep keeps its slowest speed.
+  static constexpr ParameterLaw sweepSpeed(bool stillAtZero) { return {Kind::SweepSpeed, 0.0f, stillAtZero}; }
+  static constexpr ParameterLaw delayTime() { return {Kind::DelayTime, 0.0f, false}; }
+
+  constexpr Kind kind() const { return kind_; }
+
+  // What the engine computes with, for a value already clamped to 0..1, at
+  // the engine's timing base `rate` in frames per second: Decibels a linear
+  // gain, StageCount the index of the last stage (0..15), Percent the value
+  // itself, SweepSpeed radians per frame, DelayTime a tap length in frames
+  // (1 at 0, just over half a second at 1). [any-thread]
+  float engineValue(float value, float rate) const;
+
+  // The readout's text of a value ("-35.1dB", "8", "12.3%", "Off", "0.85Hz",
+  // "31.2ms") into out, cut to capacity - 1 characters and terminated;
+  // returns the length written. Allocates nothing. [any-thread]
+  size_t text(float value, char* out, size_t capacity) const;
+
+ private:
+  constexpr ParameterLaw(Kind kind, float range, bool stillAtZero)
+      : kind_(kind), range_(range), stillAtZero_(stillAtZero) {}
+
+  Kind kind_;
+  float range_;
+  bool stillAtZero_;
+};
+
+}  // namespace torvix

@@ -1,0 +1,87 @@
+#include "plugin/PluginCore.h"
+
+#include "model/BoundedText.h"
+#include "model/ParameterModel.h"
+#include "model/numeric.h"
+
+namespace torvix {
+namespace {
+
+// MIDI control changes land above the host parameters.
+constexpr int32_t kFirstControllerSlot = 32;
+
+}  // namespace
+
+PluginCore::PluginCore() {
+  engine_.initialise(kTimingRate);
+  for (int32_t p = 0; p < kProgramCount; ++p) {
+    for (int32_t slot = 0; slot < kNamedParams; ++slot)
+      programs_[p].values[slot].store(clampParameter(kPresets[p].values[slot]), std::memory_order_relaxed);
+    copyText(programs_[p].name, kPresets[p].name, kProgramNameStorage);
+  }
+  selectProgram(kStartProgram);
+}
+
+void PluginCore::setParameter(int32_t slot, float value) {
+  if (slot < 0 || slot >= kSlotCount) return;
+  const float v = clampParameter(value);
+  engine_.params[slot].store(v, std::memory_order_relaxed);
+  programs_[current_.load(std::memory_order_relaxed)].values[slot].store(v, std::memory_order_relaxed);
+  engine_.recompute();
+}
+
+float PluginCore::parameter(int32_t slot) const {
+  if (slot < 0 || slot >= kNumParams) return 0.0f;
+  return engine_.params[slot].load(std::memory_order_relaxed);
+}
+
+size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const {
+  return parameterValueText(slot, parameter(slot), out, capacity);
+}
+
+void PluginCore::beginEdit(int32_t slot) {
+  if (listener_) listener_->editBegan(slot);
+}
+
+void PluginCore::performEdit(int32_t slot, float value) {
+  setParameter(slot, value);
+  if (listener_) listener_->valueEdited(slot, value);
+}
+
+void PluginCore::endEdit(int32_t slot) {
+  if (listener_) listener_->editEnded(slot);
+}
+
+void PluginCore::selectProgram(int32_t program) {
+  if (program < 0 || program >= kProgramCount) return;
+  current_.store(program, std::memory_order_relaxed);
+  const Program& selected = programs_[program];
+  for (int32_t slot = 0; slot < kAppliedSlots; ++slot)
+    setParameter(slot, selected.values[slot].load(std::memory_order_relaxed));
+}
+
+void PluginCore::renameCurrentProgram(const char* name) {
+  copyText(programs_[currentProgram()].name, name, kProgramNameStorage);
+}
+
+bool PluginCore::programName(int32_t program, char* out, size_t capacity) const {
+  if (program < 0 || program >= kProgramCount) return false;
+  copyText(out, programs_[program].name, capacity);
+  return true;
+}
+
+void PluginCore::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
+  engine_.processReplacing(inputs, outputs, frames);
+}
+
+void PluginCore::processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames) {
+  engine_.process(inputs, outputs, frames);
+}
+
+void PluginCore::midiMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+  // Data bytes have the top bit clear; anything else is not a control change.
+  if ((status & 0xF0) != 0xB0 || data1 > 0x7F || data2 > 0x7F) return;
+  setParameter(kFirstControllerSlot + data1, static_cast<float>(data2) / 127.0f);
+}
+
+}  // namespace torvix

@@ -1,0 +1,88 @@
+// The plug-in without any plug-in format: parameter values, programs and
+// their names, MIDI controllers and the engine of one instance. Format
+// adapters (formats/) translate their host's calls into these and nothing
+// else; the core knows no host, no format and no window.
+//
+// Thread tags: [audio-thread] the host's processing thread; [main-thread]
+// the thread the host creates the instance and its editor on; [any-thread]
+// any of these, concurrently (values are atomics with relaxed order).
+//
+// The floating-point environment: the audio routines run with flush to zero
+// set and give the caller's mode back on return (engine/FlushToZero.h).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Engine.h"
+#include "model/Parameters.h"
+#include "model/Presets.h"
+#include "plugin/EditListener.h"
+#include "plugin/Program.h"
+
+namespace torvix {
+
+class PluginCore {
+ public:
+  // The engine's timing base, whatever rate a host reports.
+  static constexpr float kTimingRate = 44100.0f;
+
+  // Every program holds its preset, the start program is selected. Needs no
+  // host. About 10 MB: allocate it, never put it on a stack. [main-thread]
+  PluginCore();
+  PluginCore(const PluginCore&) = delete;
+  PluginCore& operator=(const PluginCore&) = delete;
+
+  // --- Parameters: slots 0..kSlotCount - 1; any other slot is ignored.
+  // Clamps (above 1 is 1, below 0 or NaN is 0), stores into the current values
+  // and the current program, and recomputes the engine. [any-thread]
+  void setParameter(int32_t slot, float value);
+  // The current value of a host parameter (0..kNumParams - 1); 0 for any
+  // other slot. [any-thread]
+  float parameter(int32_t slot) const;
+  // The readout's text of slot's current value ("-35.1dB", "Off", ...);
+  // empty for a slot without a row in the model. [any-thread]
+  size_t parameterText(int32_t slot, char* out, size_t capacity) const;
+
+  // --- Edits from the plug-in's own editor, reported to the adapter.
+  // The adapter that wants to hear of edits; null for none. [main-thread]
+  void setEditListener(EditListener* listener) { listener_ = listener; }
+  void beginEdit(int32_t slot);               // [main-thread]
+  void performEdit(int32_t slot, float value);  // setParameter, then the listener [main-thread]
+  void endEdit(int32_t slot);                 // [main-thread]
+
+  // --- Programs: 0..kProgramCount - 1; any other index is ignored.
+  // Makes program the current one and applies its first kAppliedSlots
+  // values. [any-thread]
+  void selectProgram(int32_t program);
+  int32_t currentProgram() const { return current_.load(std::memory_order_relaxed); }  // [any-thread]
+  // Keeps up to 63 characters of name, read no further. [main-thread]
+  void renameCurrentProgram(const char* name);
+  // Copies program's name into out, cut to capacity - 1 characters and
+  // terminated; false (out untouched) for an index out of range. [main-thread]
+  bool programName(int32_t program, char* out, size_t capacity) const;
+
+  // --- Audio: two input and two output channels, any frame count (0 or
+  // less does nothing), inputs and outputs may be the same memory.
+  // Outputs are replaced. [audio-thread]
+  void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);
+  // Results are added to what the outputs hold. [audio-thread]
+  void processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames);
+
+  // --- MIDI: one short message. A control change on any channel sets slot
+  // 32 + controller to data / 127; everything else is ignored. [audio-thread]
+  void midiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+
+  // The engine, for tests that compare its state. [main-thread]
+  const Engine& engine() const { return engine_; }
+
+ private:
+  Engine engine_;
+  Program programs_[kProgramCount];
+  // Read by setParameter on any thread while selectProgram may change it.
+  std::atomic<int32_t> current_{kStartProgram};
+  EditListener* listener_ = nullptr;
+};
+
+}  // namespace torvix

@@ -1,0 +1,20 @@
+// One program: a name and a value for every slot.
+#pragma once
+
+#include <cstddef>
+
+#include "engine/Engine.h"
+#include "model/Parameters.h"
+
+namespace torvix {
+
+// A program's own name: 63 characters and the terminator.
+inline constexpr size_t kProgramNameStorage = 64;
+
+struct Program {
+  // Written by setParameter on whichever thread the host uses.
+  SharedFloat values[kSlotCount]{};
+  char name[kProgramNameStorage]{};
+};
+
+}  // namespace torvix
