@@ -45,6 +45,8 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   // True when a native window was asked for and the window system made it.
   bool hasNativeWindow() const { return native_ != nullptr; }
 
+  // The native window (HWND, X11 Window id); null without one.
+  void* nativeHandle() const { return native_ ? native_->handle() : nullptr; }
   int width() const { return bounds().width; }
   int height() const { return bounds().height; }
   void moveTo(int x, int y);

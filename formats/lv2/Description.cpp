@@ -132,7 +132,7 @@ std::string pluginTtl() {
   out << "\n<" << kUiUri << ">\n"
       << "    a ui:X11UI ;\n"
       << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-      << "    lv2:optionalFeature ui:resize , ui:noUserResize ;\n"
+      << "    lv2:optionalFeature ui:resize , ui:noUserResize , ui:touch ;\n"
       << "    lv2:extensionData ui:idleInterface .\n";
   return out.str();
 }

@@ -84,6 +84,8 @@ class Win32Window final : public NativeWindow {
     return true;
   }
 
+  void* handle() const override { return hwnd_; }
+
   void setVisible(bool visible) override {
     if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
   }

@@ -101,6 +101,8 @@ class X11Window final : public NativeWindow {
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
 
+  void* handle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
+
   void setVisible(bool visible) override {
     if (!alive()) return;
     if (visible) {

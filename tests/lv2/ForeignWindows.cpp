@@ -1,0 +1,92 @@
+#include "tests/lv2/ForeignWindows.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <bit>
+
+namespace torvix::test {
+namespace {
+
+uint32_t channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+}
+
+}  // namespace
+
+ForeignWindows::ForeignWindows() : display_(XOpenDisplay(nullptr)) {}
+
+ForeignWindows::~ForeignWindows() {
+  if (display_) XCloseDisplay(display_);
+}
+
+// The deepest match: toolkits wrap an embedded window in containers of the
+// same size.
+std::optional<Window> ForeignWindows::search(Window under, int width, int height) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, under, &root, &parent, &children, &count)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    found = search(children[i], width, height);
+    if (!found && attributes.width == width && attributes.height == height) found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::optional<Window> ForeignWindows::findViewable(int width, int height) {
+  if (!display_) return std::nullopt;
+  XSync(display_, False);
+  return search(DefaultRootWindow(display_), width, height);
+}
+
+host::Screenshot ForeignWindows::capture(Window window, int width, int height) {
+  host::Screenshot shot;
+  if (!display_) return shot;
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return shot;
+  shot.width = width;
+  shot.height = height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      shot.pixels.push_back(channel(pixel, image->red_mask) << 16 | channel(pixel, image->green_mask) << 8 |
+                            channel(pixel, image->blue_mask));
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+void ForeignWindows::pointTo(Window window, int x, int y) {
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+}
+
+void ForeignWindows::press(Window window, int x, int y) {
+  pointTo(window, x, y);
+  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+  XSync(display_, False);
+}
+
+void ForeignWindows::move(Window window, int x, int y) {
+  pointTo(window, x, y);
+  XSync(display_, False);
+}
+
+void ForeignWindows::release(Window window, int x, int y) {
+  pointTo(window, x, y);
+  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  XSync(display_, False);
+}
+
+}  // namespace torvix::test
