@@ -1,7 +1,9 @@
 #include "tests/lv2/ForeignWindows.h"
 
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <bit>
 
@@ -14,9 +16,13 @@ uint32_t channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint32_t>(((pixel & mask) >> shift) * 255 / (mask >> shift));
 }
 
+// The other program's windows come and go as it pleases: a request on one
+// that just went is an error to shrug off, not a reason to end the test.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
-ForeignWindows::ForeignWindows() : display_(XOpenDisplay(nullptr)) {}
+ForeignWindows::ForeignWindows() : display_(XOpenDisplay(nullptr)) { XSetErrorHandler(ignoreErrors); }
 
 ForeignWindows::~ForeignWindows() {
   if (display_) XCloseDisplay(display_);
@@ -44,6 +50,26 @@ std::optional<Window> ForeignWindows::findViewable(int width, int height) {
   if (!display_) return std::nullopt;
   XSync(display_, False);
   return search(DefaultRootWindow(display_), width, height);
+}
+
+std::optional<Window> ForeignWindows::findTitled(const std::string& title) {
+  if (!display_) return std::nullopt;
+  XSync(display_, False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return std::nullopt;
+  std::optional<Window> found;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    char* name = nullptr;
+    if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
+        XFetchName(display_, children[i], &name) && name && title == name)
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
 }
 
 host::Screenshot ForeignWindows::capture(Window window, int width, int height) {
@@ -87,6 +113,45 @@ void ForeignWindows::release(Window window, int x, int y) {
   pointTo(window, x, y);
   XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
   XSync(display_, False);
+}
+
+void ForeignWindows::focus(Window window) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XSync(display_, False);
+}
+
+// Printable ASCII characters are their own key symbols.
+void ForeignWindows::key(char character, unsigned long modifier) {
+  const auto symbol = static_cast<KeySym>(static_cast<unsigned char>(character));
+  const KeyCode code = XKeysymToKeycode(display_, symbol);
+  const bool shift = XkbKeycodeToKeysym(display_, code, 0, 0) != symbol;
+  const KeyCode modifierKey = modifier ? XKeysymToKeycode(display_, modifier) : 0;
+  const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
+  if (modifierKey) XTestFakeKeyEvent(display_, modifierKey, True, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftKey, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(display_, shiftKey, False, CurrentTime);
+  if (modifierKey) XTestFakeKeyEvent(display_, modifierKey, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ForeignWindows::chord(Window window, unsigned long modifier, char character) {
+  focus(window);
+  key(character, modifier);
+}
+
+void ForeignWindows::enter(Window window) {
+  focus(window);
+  const KeyCode code = XKeysymToKeycode(display_, XK_Return);
+  XTestFakeKeyEvent(display_, code, True, CurrentTime);
+  XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  XSync(display_, False);
+}
+
+void ForeignWindows::type(Window window, const std::string& text) {
+  focus(window);
+  for (const char character : text) key(character, 0);
 }
 
 }  // namespace torvix::test

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <optional>
+#include <string>
 
 #include "host/ParentWindow.h"
 
@@ -24,6 +25,8 @@ class ForeignWindows {
   // A viewable window of exactly this size anywhere on the screen, the
   // innermost one where several are nested.
   std::optional<Window> findViewable(int width, int height);
+  // A viewable top-level window with this title.
+  std::optional<Window> findTitled(const std::string& title);
   host::Screenshot capture(Window window, int width, int height);
 
   // Pointer input at coordinates inside `window`.
@@ -31,8 +34,17 @@ class ForeignWindows {
   void move(Window window, int x, int y);
   void release(Window window, int x, int y);
 
+  // Keyboard input to `window`, given the focus first (there is no window
+  // manager to give it): one key with a modifier (XK_Control_L, XK_Alt_L)
+  // held, or text typed.
+  void chord(Window window, unsigned long modifier, char key);
+  void type(Window window, const std::string& text);
+  void enter(Window window);
+
  private:
   void pointTo(Window window, int x, int y);
+  void focus(Window window);
+  void key(char key, unsigned long modifier);
   std::optional<Window> search(Window under, int width, int height);
 
   Display* display_ = nullptr;

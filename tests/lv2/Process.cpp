@@ -57,9 +57,9 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::string& outPat
   return child;
 }
 
-void killGroup(pid_t child) {
+void killGroup(pid_t child, bool reaped = false) {
   kill(-child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  if (!reaped) waitpid(child, nullptr, 0);
 }
 
 }  // namespace
@@ -96,15 +96,23 @@ BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments)
   pid_ = spawn(arguments, outPath_, errPath_);
 }
 
+// Asked to end first: a JACK server killed outright leaves its registry
+// entries behind, and too many of them keep the next one from starting.
 BackgroundProcess::~BackgroundProcess() {
-  killGroup(pid_);
+  kill(-pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  killGroup(pid_, exited_);
   std::remove(outPath_.c_str());
   std::remove(errPath_.c_str());
 }
 
 bool BackgroundProcess::running() {
+  if (exited_) return false;
   int wstatus = 0;
-  return waitpid(pid_, &wstatus, WNOHANG) == 0;
+  exited_ = waitpid(pid_, &wstatus, WNOHANG) == pid_;
+  return !exited_;
 }
 
 std::string BackgroundProcess::out() const { return slurp(outPath_); }

@@ -22,7 +22,7 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds limit);
 
 // A program left running beside the test (a JACK server, a host), with its
-// output going to files. Killed, with its children, when it goes.
+// output going to files. Ended, with its children, when it goes.
 class BackgroundProcess {
  public:
   explicit BackgroundProcess(const std::vector<std::string>& arguments);
@@ -37,6 +37,7 @@ class BackgroundProcess {
 
  private:
   pid_t pid_ = -1;
+  bool exited_ = false;
   std::string outPath_, errPath_;
 };
 

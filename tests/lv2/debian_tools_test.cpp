@@ -12,6 +12,7 @@
 
 #include "formats/lv2/Bundle.h"
 #include "tests/lv2/BundlePath.h"
+#include "tests/lv2/PortValues.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
 #include "tests/tools/Scratch.h"
@@ -140,46 +141,6 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
   }
 }
 
-// The presets as the bundle states them, read back by Debian's Turtle reader.
-struct PresetValues {
-  std::string label;
-  std::vector<std::pair<std::string, std::string>> values;  // symbol, value text
-};
-
-std::vector<PresetValues> presetsInBundle() {
-  const ProcessResult triples = runProcess({"sordi", "-o", "ntriples", bundleDir() + "/presets.ttl"}, kToolLimit);
-  if (triples.status != 0) throw std::runtime_error("sordi: " + triples.err);
-  const std::string port = "<http://lv2plug.in/ns/lv2core#port>";
-  const std::string symbol = "<http://lv2plug.in/ns/lv2core#symbol>";
-  const std::string value = "<http://lv2plug.in/ns/ext/presets#value>";
-  const std::string label = "<http://www.w3.org/2000/01/rdf-schema#label>";
-  std::map<std::string, std::string> labels, symbols, values;
-  std::vector<std::pair<std::string, std::string>> ports;  // preset, blank node
-  std::istringstream lines(triples.out);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string subject, predicate;
-    words >> subject >> predicate;
-    std::string object;
-    std::getline(words, object);
-    object = trimmed(object);
-    object = object.substr(0, object.rfind(" ."));
-    auto text = [&] { return object.substr(1, object.find('"', 1) - 1); };
-    if (predicate == port) ports.emplace_back(subject, object);
-    if (predicate == symbol) symbols[subject] = text();
-    if (predicate == value) values[subject] = text();
-    if (predicate == label) labels[subject] = text();
-  }
-  std::map<std::string, PresetValues> presets;
-  for (const auto& [preset, node] : ports) {
-    presets[preset].label = labels[preset];
-    presets[preset].values.emplace_back(symbols.at(node), values.at(node));
-  }
-  std::vector<PresetValues> list;
-  for (auto& [uri, preset] : presets) list.push_back(preset);
-  return list;
-}
-
 std::vector<float> samplesOf(const std::string& path) { return readSound(path).samples; }
 
 // lv2apply runs the plug-in one frame per call, with separate input and
@@ -215,9 +176,9 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 TEST_F(Lv2applyTest, EveryPresetRendersAsTheVst2ProgramOfItsName) {
-  const std::vector<PresetValues> presets = presetsInBundle();
+  const std::vector<PortValues> presets = portValuesIn(bundleDir() + "/presets.ttl");
   ASSERT_EQ(static_cast<int>(presets.size()), vst2.plugin().effect().numPrograms);
-  for (const PresetValues& preset : presets) {
+  for (const PortValues& preset : presets) {
     SCOPED_TRACE(preset.label);
     const int program = vst2.programNamed(preset.label);
     ASSERT_GE(program, 0);

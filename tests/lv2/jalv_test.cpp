@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <X11/keysym.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 #include "editor/EditorLayout.h"
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
+#include "model/Parameters.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/ForeignWindows.h"
 #include "tests/lv2/Process.h"
+#include "tests/lv2/PortValues.h"
 #include "tests/lv2/Vst2Reference.h"
+#include "tests/tools/Scratch.h"
 
 namespace torvix::test {
 namespace {
@@ -56,56 +63,112 @@ std::string differences(const host::Screenshot& a, const host::Screenshot& b) {
   return std::to_string(count) + " pixels differ";
 }
 
-class JalvTest : public ::testing::Test {
+// The Dry slider (its place in the editor's layout), dragged from a tenth of
+// its track to three quarters of it.
+constexpr int kDryLeft = 130, kDryRow = 276;
+constexpr int kDrag[] = {20, 45, 70};
+constexpr float kDraggedValue = 0.75f;
+
+struct Pictures {
+  host::Screenshot before, after;
+};
+
+class JalvTest : public ScratchTest {
  protected:
   static void SetUpTestSuite() { putBundleOnLv2Path(); }
 
-  // The VST 2 editor of a new instance, through the project's own host.
-  host::Screenshot vst2Editor() {
+  // The VST 2 editor of a new instance in the project's own host, before
+  // and after the drag.
+  Pictures vst2Editor() {
     auto plugin = vst2.newInstance();
     host::EditorHost editor(*plugin);
     std::string error;
     if (!editor.open(error)) throw std::runtime_error(error);
     editor.run(300ms);
-    host::Screenshot shot = editor.parent()->capture();
+    Pictures shots;
+    shots.before = editor.parent()->capture();
+    host::ParentWindow& window = *editor.parent();
+    window.press(kDryLeft + kDrag[0], kDryRow, host::Button::Left, false);
+    editor.run(50ms);
+    for (const int x : kDrag) {
+      window.move(kDryLeft + x, kDryRow);
+      editor.run(50ms);
+    }
+    window.release(kDryLeft + kDrag[2], kDryRow, host::Button::Left);
+    editor.run(300ms);
+    shots.after = editor.parent()->capture();
+    EXPECT_EQ(plugin->getParameter(ParamDry), kDraggedValue);
     editor.close();
-    return shot;
+    return shots;
+  }
+
+  // What jalv's window shows, once it shows `expected` or 5 s have passed.
+  host::Screenshot shownBy(Window ui, const host::Screenshot& expected) {
+    host::Screenshot shown;
+    waitFor(
+        [&] {
+          shown = screen.capture(ui, layout::kClientWidth, layout::kClientHeight);
+          return shown.pixels == expected.pixels;
+        },
+        5s);
+    return shown;
   }
 
   Vst2Reference vst2;
   ForeignWindows screen;
 };
 
-TEST_F(JalvTest, ShowsTheVst2EditorsPictureAndADragChangesThePort) {
+TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   ASSERT_TRUE(screen.connected()) << "no X display";
-  const host::Screenshot reference = vst2Editor();
-  ASSERT_EQ(reference.width, layout::kClientWidth);
+  const Pictures reference = vst2Editor();
+  ASSERT_EQ(reference.before.width, layout::kClientWidth);
 
   JackServer jack;
   ASSERT_TRUE(jack.ready()) << jack.log();
-  BackgroundProcess jalv({"stdbuf", "-oL", "jalv.gtk3", "--print-controls", lv2::kPluginUri});
+  // GTK keeps its settings and recent files in memory and in the scratch
+  // folder, and looks for no accessibility bus.
+  setenv("HOME", dir().c_str(), 1);
+  setenv("GSETTINGS_BACKEND", "memory", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
+  BackgroundProcess jalv({"jalv.gtk3", lv2::kPluginUri});
   std::optional<Window> ui;
   ASSERT_TRUE(waitFor([&] { return (ui = screen.findViewable(layout::kClientWidth, layout::kClientHeight)).has_value(); }, 20s))
       << jalv.out() << jalv.err();
 
-  host::Screenshot shown;
-  const bool same = waitFor(
-      [&] {
-        shown = screen.capture(*ui, layout::kClientWidth, layout::kClientHeight);
-        return shown.pixels == reference.pixels;
-      },
-      5s);
-  EXPECT_TRUE(same) << differences(shown, reference);
+  const host::Screenshot before = shownBy(*ui, reference.before);
+  EXPECT_EQ(before.pixels, reference.before.pixels) << differences(before, reference.before);
 
-  // The Dry slider (its place in the window's layout) from a tenth of the
-  // track to three quarters of it, as a user drags it.
-  constexpr int kDryLeft = 130, kDryTop = 270;
-  screen.press(*ui, kDryLeft + 20, kDryTop + 6);
-  screen.move(*ui, kDryLeft + 45, kDryTop + 6);
-  screen.move(*ui, kDryLeft + 70, kDryTop + 6);
-  screen.release(*ui, kDryLeft + 70, kDryTop + 6);
-  std::this_thread::sleep_for(1s);
-  std::cerr << jalv.out() << jalv.err();
+  screen.press(*ui, kDryLeft + kDrag[0], kDryRow);
+  for (const int x : kDrag) screen.move(*ui, kDryLeft + x, kDryRow);
+  screen.release(*ui, kDryLeft + kDrag[2], kDryRow);
+  const host::Screenshot after = shownBy(*ui, reference.after);
+  EXPECT_EQ(after.pixels, reference.after.pixels) << differences(after, reference.after);
+
+  // jalv keeps the port's value, and its Save State (Control-S, a folder's
+  // name, Alt-S for Save) writes it out as hosts save a session.
+  std::optional<Window> top;
+  ASSERT_TRUE(waitFor([&] { return (top = screen.findTitled(lv2::kEffectName)).has_value(); }, 5s));
+  screen.chord(*top, XK_Control_L, 's');
+  std::optional<Window> dialog;
+  ASSERT_TRUE(waitFor([&] { return (dialog = screen.findTitled("Save State")).has_value(); }, 10s)) << jalv.err();
+  const std::string saved = path("saved");
+  // The dialog takes keys once it has drawn itself.
+  std::this_thread::sleep_for(500ms);
+  screen.type(*dialog, saved);
+  // The first Return may only take the name's completion.
+  bool written = false;
+  for (int attempt = 0; attempt < 5 && !written; ++attempt) {
+    screen.enter(*dialog);
+    written = waitFor([&] { return std::filesystem::exists(saved + "/state.ttl"); }, 1s);
+  }
+  ASSERT_TRUE(written) << jalv.err();
+  // Written whole before it is read.
+  ASSERT_TRUE(waitFor([&] { return !screen.findTitled("Save State"); }, 5s));
+  const auto states = portValuesIn(saved + "/state.ttl");
+  ASSERT_EQ(states.size(), 1u);
+  std::map<std::string, std::string> values(states[0].values.begin(), states[0].values.end());
+  EXPECT_EQ(std::stof(values.at("dry")), kDraggedValue);
+  EXPECT_EQ(values.size(), static_cast<size_t>(kNamedParams));
 }
 
 }  // namespace
