@@ -57,6 +57,17 @@ TEST_F(DebianToolsTest, Lv2lsListsThePluginByUriAndName) {
   EXPECT_NE(("\n" + names.out).find("\nTorvix\n"), std::string::npos) << names.out;
 }
 
+// lv2bench runs the plug-in with its default values in blocks of any size;
+// only that it runs to its end counts here (speed is measured in bench/).
+TEST_F(DebianToolsTest, Lv2benchRunsThePluginInBlocksOfEverySize) {
+  for (const char* block : {"1", "31", "4096"}) {
+    SCOPED_TRACE(std::string("blocks of ") + block);
+    const ProcessResult result = runProcess({"lv2bench", "-n", "20000", "-b", block, lv2::kPluginUri}, kToolLimit);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find(lv2::kPluginUri), std::string::npos) << result.out << result.err;
+  }
+}
+
 // lv2info's report: the plug-in's header fields, its presets and one map of
 // fields per port (a field's continuation lines joined to it).
 struct Lv2Info {
