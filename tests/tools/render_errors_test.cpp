@@ -33,6 +33,16 @@ class RenderErrorsTest : public ScratchTest {
     writeSound(path("three.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, testSound(3, 4000, 44100, 4));
     std::ofstream(path("text.wav")) << "not audio at all\n";
     std::filesystem::create_directory(path("folder.wav"));
+    // Cut off after 2500 of their 44100 frames, their headers unchanged.
+    writeShortened(path("short.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 2);
+    writeShortened(path("short.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, 3);
+  }
+
+  // The samples come last in both formats, so cutting the file cuts them.
+  void writeShortened(const std::string& file, int format, int channels, int sampleBytes) {
+    writeSound(file, format, testSound(channels, 44100, 44100, 5));
+    const auto missing = static_cast<std::uintmax_t>((44100 - 2500) * channels * sampleBytes);
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - missing);
   }
 };
 
@@ -56,6 +66,10 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
       {{"@/folder.wav", "-o", "@/out.wav"}, kFailed, "input '@/folder.wav' is a directory"},
       {{"@/three.wav", "-o", "@/out.wav"}, kFailed,
        "input '@/three.wav' has 3 channels; only mono and stereo files can be rendered"},
+      {{"@/short.wav", "-o", "@/out.wav"}, kFailed,
+       "input '@/short.wav' ends after 2500 of the 44100 frames its header declares"},
+      {{"@/short.aiff", "-o", "@/out.wav"}, kFailed,
+       "input '@/short.aiff' ends after 2500 of the 44100 frames its header declares"},
       {{"@/in.wav", "-o", "@/out.wav", "--frobnicate"}, kUsage, "unknown option '--frobnicate'"},
       {{"@/in.wav", "-o"}, kUsage, "-o needs a value"},
       {{"@/in.wav", "-o", "@/out.wav", "--program"}, kUsage, "--program needs a value"},

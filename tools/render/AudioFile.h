@@ -8,6 +8,7 @@
 
 #include <sndfile.h>
 
+#include "tools/render/PendingFile.h"
 #include "tools/render/Source.h"
 
 namespace torvix::render {
@@ -25,7 +26,8 @@ bool isSameFile(const std::string& a, const std::string& b);
 class InputFile : public Source {
  public:
   // Throws RenderError when the file is missing, unreadable or has more
-  // than two channels.
+  // than two channels; read() throws it when the file ends before the frames
+  // its header declares.
   explicit InputFile(const std::string& path);
   ~InputFile() override;
   InputFile(const InputFile&) = delete;
@@ -39,11 +41,14 @@ class InputFile : public Source {
   std::string path_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  int64_t declared_ = 0;
+  int64_t position_ = 0;
   std::vector<float> interleaved_;
 };
 
-// A stereo file. Unless finish() succeeded, the destructor removes the file,
-// so that a failed render leaves no truncated output behind.
+// A stereo file. It is written beside its path and takes the path's place
+// only when finish() succeeds, so that a failed render leaves no truncated
+// output behind and whatever was at the path before stays as it was.
 class OutputFile {
  public:
   // Throws RenderError when the file cannot be created.
@@ -54,10 +59,17 @@ class OutputFile {
 
   // Throws RenderError when the frames cannot be written.
   void write(const float* left, const float* right, int64_t count);
+  // Throws RenderError when the file cannot be completed or put in place.
   void finish();
 
  private:
+  // The format the path's extension names; throws RenderError when there is
+  // none at the rate.
+  static SF_INFO checkedInfo(const std::string& path, int sampleRate);
+
   std::string path_;
+  SF_INFO info_;
+  PendingFile pending_;
   SNDFILE* file_ = nullptr;
   std::vector<float> interleaved_;
 };

@@ -134,7 +134,10 @@ sequence with noise bursts, the same on every run.
 OUTPUT is stereo, as long as the input and at its sample rate. Its extension
 chooses the format: .wav and .aif/.aiff hold 32-bit float samples, exactly
 what the plug-in produced; .flac holds 24-bit PCM, clipped at full scale.
-OUTPUT is never the input file: that is refused.
+OUTPUT is never the input file: that is refused. It is written beside its
+path and takes the path's place only once complete; after a failure or an
+interruption (SIGINT, SIGTERM, SIGHUP) whatever was there stays as it was.
+An input that ends before the frames its header declares is an error.
 
 Options:
   -o, --output OUTPUT   the file to write

@@ -8,6 +8,7 @@
 #include "tools/render/AudioFile.h"
 #include "tools/render/DefaultSignal.h"
 #include "tools/render/Errors.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/Options.h"
 #include "tools/render/Progress.h"
 #include "tools/render/Renderer.h"
@@ -82,6 +83,7 @@ int run(const std::vector<std::string>& arguments) {
 
 int main(int argc, char** argv) {
   using namespace torvix::render;
+  removeOnInterruption();
   try {
     return run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& error) {

@@ -1,0 +1,70 @@
+#include "tools/render/Interruption.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace torvix::render {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The handler only reads these: a flag and a path formatted beforehand, since
+// nothing that allocates or takes a lock may run inside it. Removing the file
+// there, rather than setting a flag for the render loop to see, ends the run at
+// once even while the plug-in works on a long block or a write waits on a slow
+// disk.
+volatile sig_atomic_t pathSet = 0;
+char path[PATH_MAX];
+
+void onSignal(int signal) {
+  if (pathSet) unlink(path);
+  // The handler was installed to run once, so this ends the process by the
+  // signal's default action.
+  raise(signal);
+  _exit(128 + signal);
+}
+
+sigset_t theSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kSignals) sigaddset(&set, signal);
+  return set;
+}
+
+}  // namespace
+
+void removeOnInterruption() {
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  // Nothing held back inside the handler: raise() must take effect at once,
+  // and a second signal meanwhile only removes the same file again.
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int signal : kSignals) {
+    // A signal ignored from the start (nohup, a background job of a script)
+    // stays ignored.
+    struct sigaction inherited {};
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+SignalsHeld::SignalsHeld() {
+  const sigset_t set = theSignals();
+  pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+bool removeOnSignal(const std::string& file) {
+  if (file.size() >= sizeof path) return false;
+  std::memcpy(path, file.c_str(), file.size() + 1);
+  pathSet = 1;
+  return true;
+}
+
+void removeNothingOnSignal() { pathSet = 0; }
+
+}  // namespace torvix::render
