@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <memory>
 #include <new>
 
 #include "formats/lv2/Bundle.h"
@@ -21,7 +20,7 @@ class DspInstance {
     for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(core_.parameter(i));
   }
 
-  // [audio-thread class]
+  // [audio-thread]
   void connect(uint32_t port, void* data) {
     switch (port) {
       case kAudioInLeft: inputs_[0] = static_cast<const float*>(data); return;
@@ -65,7 +64,7 @@ class DspInstance {
   uint32_t applied_[kNamedParams]{};
 };
 
-// [instantiation] The engine keeps its own fixed timing base whatever the
+// [instantiation-thread] The engine keeps its own fixed timing base whatever the
 // host's rate, as the VST 2 build does.
 LV2_Handle instantiate(const LV2_Descriptor*, double, const char*, const LV2_Feature* const*) {
   return new (std::nothrow) DspInstance();
