@@ -12,7 +12,7 @@ packages=(
   libx11-dev libxcb1-dev libxtst-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
-  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2
+  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
