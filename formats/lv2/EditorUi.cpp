@@ -32,7 +32,7 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
-  if (!parent || !write || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
+  if (!parent || !write || !pluginUri || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
   const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
   std::unique_ptr<EditorUi> ui;
   try {
