@@ -1,6 +1,7 @@
 // The UI library in Debian's jalv (its GTK host, which embeds X11 UIs), run
-// with a dummy JACK server on the test display: the picture it shows is the
-// VST 2 editor's, and a drag on a slider reaches the plug-in's port.
+// with a dummy JACK server on the test display: the pictures it shows are
+// the VST 2 editor's, for the start program and for every preset jalv
+// loads, and a drag on a slider reaches the plug-in's port.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
 #include "model/Parameters.h"
+#include "model/Presets.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/ForeignWindows.h"
 #include "tests/lv2/Process.h"
@@ -76,29 +78,65 @@ struct Pictures {
 class JalvTest : public ScratchTest {
  protected:
   static void SetUpTestSuite() { putBundleOnLv2Path(); }
+  void SetUp() override {
+    ScratchTest::SetUp();
+    // GTK keeps its settings and recent files in memory and in the scratch
+    // folder, and looks for no accessibility bus.
+    setenv("HOME", dir().c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+  }
 
-  // The VST 2 editor of a new instance in the project's own host, before
-  // and after the drag.
-  Pictures vst2Editor() {
+  // jalv's GTK host on the plug-in, with these options before its URI.
+  std::unique_ptr<BackgroundProcess> startJalv(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> command{"jalv.gtk3"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(lv2::kPluginUri);
+    return std::make_unique<BackgroundProcess>(command);
+  }
+
+  // The editor's window inside jalv's, once it is on the screen.
+  std::optional<Window> editorWindow() {
+    std::optional<Window> ui;
+    waitFor([&] { return (ui = screen.findViewable(layout::kClientWidth, layout::kClientHeight)).has_value(); }, 20s);
+    return ui;
+  }
+
+  // The VST 2 editor of a new instance on `program`, in the project's own
+  // host; `act` runs with it open, and the picture is taken after.
+  template <typename Act>
+  host::Screenshot vst2Editor(int program, Act act) {
     auto plugin = vst2.newInstance();
+    plugin->setProgram(program);
     host::EditorHost editor(*plugin);
     std::string error;
     if (!editor.open(error)) throw std::runtime_error(error);
     editor.run(300ms);
-    Pictures shots;
-    shots.before = editor.parent()->capture();
-    host::ParentWindow& window = *editor.parent();
-    window.press(kDryLeft + kDrag[0], kDryRow, host::Button::Left, false);
-    editor.run(50ms);
-    for (const int x : kDrag) {
-      window.move(kDryLeft + x, kDryRow);
-      editor.run(50ms);
-    }
-    window.release(kDryLeft + kDrag[2], kDryRow, host::Button::Left);
+    act(*plugin, editor);
     editor.run(300ms);
-    shots.after = editor.parent()->capture();
-    EXPECT_EQ(plugin->getParameter(ParamDry), kDraggedValue);
+    const host::Screenshot shot = editor.parent()->capture();
     editor.close();
+    return shot;
+  }
+  host::Screenshot vst2Editor(int program) {
+    return vst2Editor(program, [](host::Plugin&, host::EditorHost&) {});
+  }
+
+  // The start program's editor before and after the drag.
+  Pictures vst2Drag() {
+    Pictures shots;
+    shots.before = vst2Editor(kStartProgram);
+    shots.after = vst2Editor(kStartProgram, [](host::Plugin& plugin, host::EditorHost& editor) {
+      host::ParentWindow& window = *editor.parent();
+      window.press(kDryLeft + kDrag[0], kDryRow, host::Button::Left, false);
+      editor.run(50ms);
+      for (const int x : kDrag) {
+        window.move(kDryLeft + x, kDryRow);
+        editor.run(50ms);
+      }
+      window.release(kDryLeft + kDrag[2], kDryRow, host::Button::Left);
+      EXPECT_EQ(plugin.getParameter(ParamDry), kDraggedValue);
+    });
     return shots;
   }
 
@@ -120,20 +158,15 @@ class JalvTest : public ScratchTest {
 
 TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   ASSERT_TRUE(screen.connected()) << "no X display";
-  const Pictures reference = vst2Editor();
+  const Pictures reference = vst2Drag();
   ASSERT_EQ(reference.before.width, layout::kClientWidth);
 
   JackServer jack;
   ASSERT_TRUE(jack.ready()) << jack.log();
-  // GTK keeps its settings and recent files in memory and in the scratch
-  // folder, and looks for no accessibility bus.
-  setenv("HOME", dir().c_str(), 1);
-  setenv("GSETTINGS_BACKEND", "memory", 1);
-  setenv("NO_AT_BRIDGE", "1", 1);
-  BackgroundProcess jalv({"jalv.gtk3", lv2::kPluginUri});
-  std::optional<Window> ui;
-  ASSERT_TRUE(waitFor([&] { return (ui = screen.findViewable(layout::kClientWidth, layout::kClientHeight)).has_value(); }, 20s))
-      << jalv.out() << jalv.err();
+  const auto host = startJalv();
+  BackgroundProcess& jalv = *host;
+  const std::optional<Window> ui = editorWindow();
+  ASSERT_TRUE(ui) << jalv.out() << jalv.err();
 
   const host::Screenshot before = shownBy(*ui, reference.before);
   EXPECT_EQ(before.pixels, reference.before.pixels) << differences(before, reference.before);
@@ -169,6 +202,27 @@ TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   std::map<std::string, std::string> values(states[0].values.begin(), states[0].values.end());
   EXPECT_EQ(std::stof(values.at("dry")), kDraggedValue);
   EXPECT_EQ(values.size(), static_cast<size_t>(kNamedParams));
+}
+
+TEST_F(JalvTest, EveryPresetJalvLoadsShowsTheVst2ProgramsPicture) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  for (const PortValues& preset : portValuesIn(bundleDir() + "/presets.ttl")) {
+    SCOPED_TRACE(preset.label);
+    const int program = vst2.programNamed(preset.label);
+    ASSERT_GE(program, 0);
+    const host::Screenshot reference = vst2Editor(program);
+    {
+      const auto jalv = startJalv({"--preset", preset.subject.substr(1, preset.subject.size() - 2)});
+      const std::optional<Window> ui = editorWindow();
+      ASSERT_TRUE(ui) << jalv->out() << jalv->err();
+      const host::Screenshot shown = shownBy(*ui, reference);
+      EXPECT_EQ(shown.pixels, reference.pixels) << differences(shown, reference);
+    }
+    // The next jalv's window is not this one.
+    ASSERT_TRUE(waitFor([&] { return !screen.findViewable(layout::kClientWidth, layout::kClientHeight); }, 5s));
+  }
 }
 
 }  // namespace
