@@ -1,4 +1,4 @@
-// Google Benchmark of the engine alone: the plain oracle and the product's
+// Google Benchmark of the engine alone: the plain reference engine and the fast
 // engine in the same run, then a table of both with real-time factors.
 #include <benchmark/benchmark.h>
 
@@ -46,11 +46,11 @@ class Summary : public benchmark::ConsoleReporter {
     std::vector<Row> rows;
     for (const int stages : kStageCounts) {
       const std::string suffix = "/stages:" + std::to_string(stages);
-      const auto oracle = nanoseconds_.find("oracle" + suffix);
+      const auto reference = nanoseconds_.find("reference" + suffix);
       const auto engine = nanoseconds_.find("engine" + suffix);
       // A filtered run may leave out either side.
-      if (oracle == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
-      rows.push_back({stages, oracle->second / kHostBlock, engine->second / kHostBlock});
+      if (reference == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
+      rows.push_back({stages, reference->second / kHostBlock, engine->second / kHostBlock});
     }
     const auto setParameter = nanoseconds_.find("setParameter");
     printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second);
@@ -65,7 +65,7 @@ class Summary : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace torvix::bench;
-  for (const auto& [name, kind] : {std::pair{"oracle", Kind::Oracle}, std::pair{"engine", Kind::Engine}}) {
+  for (const auto& [name, kind] : {std::pair{"reference", Kind::Reference}, std::pair{"engine", Kind::Engine}}) {
     auto* b = benchmark::RegisterBenchmark(name, runBlocks, kind)->ArgName("stages");
     b->Iterations(kBlocksPerRun)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
     for (const int stages : kStageCounts) b->Arg(stages);

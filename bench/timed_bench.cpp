@@ -45,7 +45,7 @@ int main() {
   using namespace torvix::bench;
   std::vector<Row> rows;
   for (const int stages : kStageCounts) {
-    rows.push_back({stages, frameNanoseconds(Kind::Oracle, stages), frameNanoseconds(Kind::Engine, stages)});
+    rows.push_back({stages, frameNanoseconds(Kind::Reference, stages), frameNanoseconds(Kind::Engine, stages)});
   }
   printSummary(stdout, rows, setParameterNanoseconds());
   return 0;

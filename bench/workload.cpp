@@ -1,17 +1,22 @@
 #include "bench/workload.h"
 
-#include "model/numeric.h"
-#include "tests/oracle/drive.h"
+#include "model/Presets.h"
 
 namespace torvix::bench {
 
 namespace {
 
-constexpr int kChaotic = 7;
 constexpr size_t kNoiseFrames = 4 * 44032;  // a whole number of host blocks
 
-// The middle of the Bands range that gives `stages` stages.
-float bandsFor(int stages) { return (static_cast<float>(stages) - 0.5f) / 15.99f; }
+// A new instance's program with Bands at the middle of the range that gives
+// `stages` stages (0: as the program has it).
+template <class E>
+void startInstance(E& engine, int stages) {
+  engine.initialise(44100.0f);
+  for (int32_t slot = 0; slot < kAppliedSlots; ++slot)
+    engine.setParameter(slot, slot < kNamedParams ? kPresets[kStartProgram].values[slot] : 0.0f);
+  if (stages > 0) engine.setParameter(ParamBands, (static_cast<float>(stages) - 0.5f) / 15.99f);
+}
 
 }  // namespace
 
@@ -27,13 +32,10 @@ Workload::Workload(Kind kind, int stages) : left_(kNoiseFrames), right_(kNoiseFr
   }
   if (kind == Kind::Engine) {
     engine_ = std::make_unique<Engine>();
-    engine_->initialise(44100.0f);
-    oracle::applyProgram(*engine_, kChaotic);
-    oracle::setParameter(*engine_, ParamBands, bandsFor(stages));
+    startInstance(*engine_, stages);
   } else {
-    oracle_ = std::make_unique<oracle::Oracle>(44100.0f);
-    oracle_->applyProgram(kChaotic);
-    oracle_->setParameter(ParamBands, bandsFor(stages));
+    reference_ = std::make_unique<ReferenceEngine>();
+    startInstance(*reference_, stages);
   }
 }
 
@@ -43,32 +45,30 @@ void Workload::block() {
   if (engine_) {
     engine_->processReplacing(in, out, kHostBlock);
   } else {
-    oracle_->processReplacing(in, out, kHostBlock);
+    reference_->processReplacing(in, out, kHostBlock);
   }
   at_ = (at_ + kHostBlock) % kNoiseFrames;
 }
 
-ParameterWrite::ParameterWrite() : engine_(std::make_unique<Engine>()) {
-  engine_->initialise(44100.0f);
-  oracle::applyProgram(*engine_, kChaotic);
-}
+ParameterWrite::ParameterWrite() : engine_(std::make_unique<Engine>()) { startInstance(*engine_, 0); }
 
 void ParameterWrite::write() {
   // Walk the named parameters with changing values, as automation would.
   value_ = value_ >= 1.0f ? 0.0f : value_ + 0.0125f;
   slot_ = slot_ + 1 == kNamedParams ? 0 : slot_ + 1;
-  engine_->params[slot_].store(clampParameter(value_), std::memory_order_relaxed);
-  engine_->recompute();
+  engine_->setParameter(slot_, value_);
 }
 
 void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs) {
   const double frameNs = 1e9 / kRealTimeRate;
-  std::fprintf(out, "\n| stages | oracle ns/frame | oracle x real time | engine ns/frame | engine x real time | speed-up |\n");
+  std::fprintf(
+      out,
+      "\n| stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | speed-up |\n");
   std::fprintf(out, "|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
-    std::fprintf(out, "| %d | %.1f | %.0f | %.1f | %.0f | %.2f |\n", r.stages, r.oracleNsPerFrame,
-                 frameNs / r.oracleNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
-                 r.oracleNsPerFrame / r.engineNsPerFrame);
+    std::fprintf(out, "| %d | %.1f | %.0f | %.1f | %.0f | %.2f |\n", r.stages, r.referenceNsPerFrame,
+                 frameNs / r.referenceNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
+                 r.referenceNsPerFrame / r.engineNsPerFrame);
   }
   if (setParameterNs > 0.0) {
     std::fprintf(out, "\nsetParameter (clamp, store, recompute): %.1f ns\n", setParameterNs);

@@ -1,5 +1,5 @@
-// The benchmark's workload: one engine instance, the plain oracle or the
-// product's engine, fed white noise in host blocks, and the summary table
+// The benchmark's workload: one engine instance, the reference engine or the
+// fast engine, fed white noise in host blocks, and the summary table
 // that sets the two side by side.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "tests/oracle/oracle.h"
+#include "engine/ReferenceEngine.h"
 
 namespace torvix::bench {
 
@@ -17,12 +17,12 @@ inline constexpr int32_t kHostBlock = 512;
 inline constexpr double kRealTimeRate = 44100.0;
 inline constexpr int kStageCounts[] = {1, 8, 16};
 // Every measurement runs a fresh instance for 30 s of audio from its start, so
-// that the oracle and the engine see the same sweep positions, and with them
+// that the reference and the engine see the same sweep positions, and with them
 // the same tap lengths and memory traffic.
 inline constexpr int kBlocksPerRun = static_cast<int>(30 * kRealTimeRate) / kHostBlock;
 inline constexpr int kRepetitions = 5;
 
-enum class Kind { Oracle, Engine };
+enum class Kind { Reference, Engine };
 
 class Workload {
  public:
@@ -33,7 +33,7 @@ class Workload {
 
  private:
   std::unique_ptr<Engine> engine_;
-  std::unique_ptr<oracle::Oracle> oracle_;
+  std::unique_ptr<ReferenceEngine> reference_;
   // A few seconds of noise, so that no branch predictor learns the input.
   std::vector<float> left_, right_;
   size_t at_ = 0;
@@ -55,7 +55,7 @@ class ParameterWrite {
 
 struct Row {
   int stages;
-  double oracleNsPerFrame;
+  double referenceNsPerFrame;
   double engineNsPerFrame;
 };
 

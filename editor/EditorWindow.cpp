@@ -1,11 +1,23 @@
 #include "editor/EditorWindow.h"
 
 #include <algorithm>
+#include <memory>
+
+#include "editor/art/Artwork.h"
+#include "ui/BmpFile.h"
+#include "ui/Panel.h"
 
 namespace torvix {
 namespace {
 // Never seen: the background picture covers the whole client area.
 constexpr ui::Colour kSilver = 0xC0C0C0;
+
+ui::Rect rect(const layout::Box& b) { return {b.left, b.top, b.width, b.height}; }
+
+ui::Bitmap load(const art::File& file) { return ui::decodeBmp(file.bytes()); }
+
+ui::MaskedImage masked(const art::File& image, const art::File& mask) { return {load(image), load(mask)}; }
+
 }  // namespace
 
 EditorWindow::EditorWindow(void* parent, ParameterLink& link)
@@ -23,6 +35,35 @@ EditorWindow::EditorWindow(void* parent, ParameterLink& link)
   OnAreaChanged = [this](const ui::Rect& area) {
     if (native_) native_->invalidate(area.left, area.top, area.width, area.height);
   };
+}
+
+// In creation order: later controls lie above earlier ones.
+void EditorWindow::buildLayout() {
+  add(std::make_unique<ui::Picture>("background", rect(layout::kBackgroundControl), false, load(art::background)));
+
+  auto surface = std::make_unique<ui::Picture>("slider surface", rect(layout::kSliderSurface), false);
+  surface->setVisible(false);
+  sliderArt_.reset(
+      new SliderArt{add(std::move(surface)), masked(art::bar, art::barMask), masked(art::knob, art::knobMask)});
+
+  const ui::Bitmap strip = load(art::strip);
+  for (const layout::SliderRow& row : layout::kRows) {
+    auto& panel = add(std::make_unique<ui::Panel>("slider row", rect(row.bounds)));
+    panel.add(
+        std::make_unique<ui::Picture>("strip", ui::Rect{0, 0, row.stripWidth, layout::kSliderHeight}, false, strip));
+    for (int i = 0; i < row.sliderCount; ++i) {
+      const layout::SliderPlace& place = row.sliders[i];
+      Slider& slider = panel.add(std::make_unique<Slider>(place.slot, place.left, *sliderArt_, link_));
+      slider.OnShowValue = [this](int32_t slot) { showValue(slot); };
+      slider.OnRelease = [this] { refresh(); };
+      sliders_[place.slot] = &slider;
+    }
+  }
+
+  auto& readoutPanel = add(std::make_unique<ui::Panel>("readout panel", rect(layout::kReadoutPanel)));
+  readoutPanel.add(
+      std::make_unique<ui::Picture>("readout backdrop", rect(layout::kReadoutBackdrop), false, load(art::backdrop)));
+  readout_ = &readoutPanel.add(std::make_unique<Readout>(rect(layout::kReadout), masked(art::plate, art::plateMask)));
 }
 
 // The platform window goes first: it still refers to the framebuffer.

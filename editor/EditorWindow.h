@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "editor/EditorLayout.h"
 #include "editor/ParameterLink.h"
 #include "editor/Readout.h"
 #include "editor/Slider.h"
+#include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "platform/NativeWindow.h"
 #include "platform/Text.h"

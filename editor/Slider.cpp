@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "model/numeric.h"
 
 namespace torvix {
@@ -24,7 +24,8 @@ constexpr ui::Colour kSliderGround = 0x808080;
 float unitRange(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x; }
 
 float trackValue(int x) {
-  return unitRange(static_cast<float>(std::clamp(x - kTrackStart, 0, kTrackPixels) / static_cast<double>(kTrackPixels)));
+  return unitRange(
+      static_cast<float>(std::clamp(x - kTrackStart, 0, kTrackPixels) / static_cast<double>(kTrackPixels)));
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ void Engine::initialise(float rate) {
   gainScale = static_cast<float>(1.0 / (1.0 + static_cast<double>(gainInWeight)));
 }
 
+void Engine::setParameter(int32_t slot, float value) {
+  params[slot].store(clampParameter(value), std::memory_order_relaxed);
+  recompute();
+}
+
 void Engine::recompute() {
   const auto relaxed = std::memory_order_relaxed;
   const auto mapped = [this](int32_t slot) {

@@ -1,66 +1,32 @@
-// The audio engine of one plug-in instance: its whole state, the parameter
-// mapping and the per-frame signal path. Knows nothing of VST or windows.
+// The fast engine of one plug-in instance: the parameter mapping and the
+// signal path, scheduled for speed (chain.h says how). Knows nothing of
+// plug-in formats or windows. ReferenceEngine.h is the plain one it must
+// match bit for bit; AudioEngine.h is what both offer.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-#include "model/Parameters.h"
+#include "engine/EngineState.h"
 
 namespace torvix {
 
-inline constexpr int32_t kMaxStages = 16;
-inline constexpr int32_t kLineCount = 19;
-inline constexpr int32_t kLineLength = 65536;
-inline constexpr int32_t kLineMask = kLineLength - 1;
-inline constexpr int32_t kControlPeriod = 32;
-inline constexpr int32_t kCounterMask = 0x3FFFFFFF;
-
-// Values written by setParameter on any thread and read by the audio thread
-// are atomics with relaxed order: plain 32-bit loads and stores on x86, but
-// free of data races.
-using SharedFloat = std::atomic<float>;
-using SharedInt = std::atomic<int32_t>;
-
-class Engine {
+class Engine : public EngineState {
  public:
   // Fills the constants of the gain law and takes the engine's timing base.
-  // Everything else keeps the zero of construction.
+  // Everything else keeps the zero of construction. [main-thread]
   void initialise(float rate);
 
-  // Recomputes every derived field from params. Called by setParameter after
-  // each write, whatever the index. Allocates nothing; any thread.
+  // Clamps value (above 1 is 1, below 0 or NaN is 0), stores it in slot
+  // (0..kSlotCount - 1) and recomputes. Allocates nothing. [any-thread]
+  void setParameter(int32_t slot, float value);
+
+  // Recomputes every derived field from params, whatever changed. [any-thread]
   void recompute();
 
   // The two host audio routines. Two input and two output channels; input and
-  // output may be the same memory; frames <= 0 does nothing. Audio thread.
+  // output may be the same memory; frames <= 0 does nothing. [audio-thread]
   void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);
   void process(const float* const* inputs, float* const* outputs, int32_t frames);
-
-  // State, in declaration order. Public so that tests can compare it field by
-  // field; only the engine's own routines write it.
-  SharedInt lastStage{0};
-  float stageIn[kLineCount][kLineLength]{};
-  float stageOut[kLineCount][kLineLength]{};
-  float frameOutL = 0.0f;
-  float frameOutR = 0.0f;
-  SharedFloat sweepStep[6]{};
-  float levelEnv[kMaxStages]{};
-  float levelSmooth[kMaxStages]{};
-  float stageGain[kMaxStages]{};
-  SharedFloat limitThreshold{0.0f};
-  float limitFloor = 0.0f;
-  float gainInWeight = 0.0f;
-  float gainScale = 0.0f;
-  float gainNow = 0.0f;
-  SharedFloat params[kSlotCount]{};
-  int32_t sampleCounter = 0;
-  SharedFloat wetGain{0.0f};
-  SharedFloat dryGain{0.0f};
-  float stageCoef[kMaxStages]{};
-  int32_t stageInDelay[kMaxStages]{};
-  int32_t stageOutDelay[kMaxStages]{};
-  float engineRate = 0.0f;
 
  private:
   template <bool kAccumulate>

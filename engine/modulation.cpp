@@ -38,7 +38,7 @@ float allPassCoefficient(float phase, float rate) {
 
 }  // namespace
 
-void updateModulation(const Engine& engine, int32_t counter, int32_t last, StageSettings& settings) {
+void updateModulation(const EngineState& engine, int32_t counter, int32_t last, StageSettings& settings) {
   const auto relaxed = std::memory_order_relaxed;
   const float rate = engine.engineRate;
   const auto param = [&engine](int32_t slot) { return engine.params[slot].load(std::memory_order_relaxed); };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Engine.h"
+#include "engine/EngineState.h"
 
 namespace torvix {
 
@@ -17,6 +17,6 @@ struct StageSettings {
 
 // The update at counter value `counter` for stages 0..last, from the engine's
 // parameters and sweep steps. Entries above `last` are left as they are.
-void updateModulation(const Engine& engine, int32_t counter, int32_t last, StageSettings& settings);
+void updateModulation(const EngineState& engine, int32_t counter, int32_t last, StageSettings& settings);
 
 }  // namespace torvix

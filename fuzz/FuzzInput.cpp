@@ -10,12 +10,30 @@ namespace {
 using Limits = std::numeric_limits<float>;
 
 constexpr float kSpecialFloats[] = {
-    Limits::quiet_NaN(),  -Limits::quiet_NaN(), Limits::signaling_NaN(), Limits::infinity(),
-    -Limits::infinity(),  Limits::denorm_min(), -Limits::denorm_min(),   Limits::min() / 2.0f,
-    Limits::min(),        Limits::max(),        -Limits::max(),          Limits::lowest(),
-    Limits::epsilon(),    0.0f,                 -0.0f,                   1.0f,
-    -1.0f,                0.5f,                 1.0f + Limits::epsilon(), 1.0f - Limits::epsilon() / 2.0f,
-    0.0625f,              0.0626f,              1e30f,                   -1e-30f,
+    Limits::quiet_NaN(),
+    -Limits::quiet_NaN(),
+    Limits::signaling_NaN(),
+    Limits::infinity(),
+    -Limits::infinity(),
+    Limits::denorm_min(),
+    -Limits::denorm_min(),
+    Limits::min() / 2.0f,
+    Limits::min(),
+    Limits::max(),
+    -Limits::max(),
+    Limits::lowest(),
+    Limits::epsilon(),
+    0.0f,
+    -0.0f,
+    1.0f,
+    -1.0f,
+    0.5f,
+    1.0f + Limits::epsilon(),
+    1.0f - Limits::epsilon() / 2.0f,
+    0.0625f,
+    0.0626f,
+    1e30f,
+    -1e-30f,
 };
 
 }  // namespace
@@ -38,8 +56,8 @@ int32_t FuzzInput::index() {
     case 1:
       return range(-8, 520);  // the whole value store and beyond
     case 2: {
-      constexpr int32_t kEdges[] = {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                                    -1, 500, 501, 8, 7};
+      constexpr int32_t kEdges[] = {
+          std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), -1, 500, 501, 8, 7};
       return kEdges[byte() % std::size(kEdges)];
     }
     default:
@@ -74,7 +92,7 @@ float FuzzInput::anyFloat() {
 
 float FuzzInput::boundedSample() {
   const uint8_t kind = byte();
-  if (kind < 8) return kSpecialFloats[kind % 5];  // NaN and infinities
+  if (kind < 8) return kSpecialFloats[kind % 5];       // NaN and infinities
   if (kind < 16) return kSpecialFloats[5 + kind % 3];  // denormals
   if (kind < 24) return (kind & 1) ? 1.0f : -1.0f;
   return static_cast<float>(static_cast<int16_t>(u16())) / 32768.0f;

@@ -16,8 +16,7 @@ class GuardedBuffer {
   static constexpr uint8_t kSentinel = 0xA5;
   static constexpr size_t kGuard = 64;
 
-  explicit GuardedBuffer(size_t bound)
-      : bound_(bound), bytes_(std::make_unique<uint8_t[]>(bound + kGuard)) {
+  explicit GuardedBuffer(size_t bound) : bound_(bound), bytes_(std::make_unique<uint8_t[]>(bound + kGuard)) {
     std::fill_n(bytes_.get(), bound + kGuard, kSentinel);
   }
 
@@ -26,12 +25,10 @@ class GuardedBuffer {
   size_t bound() const { return bound_; }
 
   bool guardIntact() const {
-    return std::all_of(bytes_.get() + bound_, bytes_.get() + bound_ + kGuard,
-                       [](uint8_t b) { return b == kSentinel; });
+    return std::all_of(bytes_.get() + bound_, bytes_.get() + bound_ + kGuard, [](uint8_t b) { return b == kSentinel; });
   }
   bool untouched() const {
-    return std::all_of(bytes_.get(), bytes_.get() + bound_ + kGuard,
-                       [](uint8_t b) { return b == kSentinel; });
+    return std::all_of(bytes_.get(), bytes_.get() + bound_ + kGuard, [](uint8_t b) { return b == kSentinel; });
   }
   // A text written into the first `within` bytes must end inside them.
   bool terminatedIfWritten(size_t within) const {

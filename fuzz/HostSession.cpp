@@ -126,8 +126,13 @@ HostText hostText(FuzzInput& in, size_t unterminatedFrom) {
 }
 
 HostText canDoText(FuzzInput& in) {
-  constexpr const char* kKnown[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
-                                    "receiveVstEvent",  "RECEIVEVSTEVENTS",    "sendVstEvents", ""};
+  constexpr const char* kKnown[] = {"receiveVstEvents",
+                                    "receiveVstMidiEvent",
+                                    "receiveVstTimeInfo",
+                                    "receiveVstEvent",
+                                    "RECEIVEVSTEVENTS",
+                                    "sendVstEvents",
+                                    ""};
   if (in.flag()) return hostText(in, 0);
   const char* known = kKnown[in.byte() % std::size(kKnown)];
   const size_t size = std::strlen(known) + 1;
@@ -228,8 +233,7 @@ void HostSession::close() {
   effect_ = nullptr;
 }
 
-vst2::intptr HostSession::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr,
-                                   float opt) {
+vst2::intptr HostSession::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt) {
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
@@ -263,12 +267,19 @@ void HostSession::step(FuzzInput& in) {
       editor(in);
       break;
     default: {
-      constexpr vst2::int32 kRecordOpcodes[] = {
-          vst2::effGetProgramName,   vst2::effGetParamLabel,    vst2::effGetParamDisplay,
-          vst2::effGetParamName,     vst2::effGetProgramNameIndexed, vst2::effGetInputProperties,
-          vst2::effGetOutputProperties, vst2::effGetEffectName, vst2::effGetVendorString,
-          vst2::effGetProductString, vst2::effCanDo,            vst2::effGetChunk,
-          vst2::effSetChunk};
+      constexpr vst2::int32 kRecordOpcodes[] = {vst2::effGetProgramName,
+                                                vst2::effGetParamLabel,
+                                                vst2::effGetParamDisplay,
+                                                vst2::effGetParamName,
+                                                vst2::effGetProgramNameIndexed,
+                                                vst2::effGetInputProperties,
+                                                vst2::effGetOutputProperties,
+                                                vst2::effGetEffectName,
+                                                vst2::effGetVendorString,
+                                                vst2::effGetProductString,
+                                                vst2::effCanDo,
+                                                vst2::effGetChunk,
+                                                vst2::effSetChunk};
       dispatchOpcode(in, kRecordOpcodes[in.byte() % std::size(kRecordOpcodes)]);
       break;
     }

@@ -35,8 +35,7 @@ class HostSession {
   void editor(FuzzInput& in);
   void checkInvariants();
 
-  vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr,
-                        float opt);
+  vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::int32 currentProgram();
 
   vst2::AEffect* effect_ = nullptr;

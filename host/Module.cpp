@@ -36,8 +36,7 @@ void closeLibrary(void* handle) { dlclose(handle); }
 
 }  // namespace
 
-std::unique_ptr<Module> Module::load(const std::string& path, std::string& error,
-                                     const char* onlyEntry) {
+std::unique_ptr<Module> Module::load(const std::string& path, std::string& error, const char* onlyEntry) {
   void* handle = openLibrary(path, error);
   if (!handle) return nullptr;
   const std::vector<const char*> names =
@@ -48,8 +47,7 @@ std::unique_ptr<Module> Module::load(const std::string& path, std::string& error
     }
   }
   closeLibrary(handle);
-  error = path + (onlyEntry ? " does not export " + std::string(onlyEntry)
-                           : " exports neither VSTPluginMain nor main");
+  error = path + (onlyEntry ? " does not export " + std::string(onlyEntry) : " exports neither VSTPluginMain nor main");
   return nullptr;
 }
 

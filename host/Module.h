@@ -15,8 +15,7 @@ class Module {
   // Null, with a reason in error, when the file is no plug-in library.
   // Looks for VSTPluginMain, then main, as current hosts do; or only for
   // `onlyEntry` when given (old hosts know only main).
-  static std::unique_ptr<Module> load(const std::string& path, std::string& error,
-                                      const char* onlyEntry = nullptr);
+  static std::unique_ptr<Module> load(const std::string& path, std::string& error, const char* onlyEntry = nullptr);
   ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;

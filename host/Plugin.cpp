@@ -33,9 +33,8 @@ void Plugin::close() {
   effect_ = nullptr;
 }
 
-vst2::intptr VST_CALL Plugin::audioMaster(vst2::AEffect* effect, vst2::int32 opcode,
-                                          vst2::int32 index, vst2::intptr value, void* /*ptr*/,
-                                          float opt) {
+vst2::intptr VST_CALL Plugin::audioMaster(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
+                                          vst2::intptr value, void* /*ptr*/, float opt) {
   Plugin* host = effect && effect->user ? static_cast<Plugin*>(effect->user) : creating;
   if (!host) return 0;
   return host->answer(opcode, index, value, opt);
@@ -66,8 +65,7 @@ void Plugin::clearCalls() {
   calls_.clear();
 }
 
-vst2::intptr Plugin::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr,
-                              float opt) {
+vst2::intptr Plugin::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt) {
   const vst2::intptr result = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
   if (opcode == vst2::effClose) effect_ = nullptr;
   return result;

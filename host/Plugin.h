@@ -34,8 +34,8 @@ class Plugin {
 
   vst2::AEffect& effect() { return *effect_; }
 
-  vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0,
-                        void* ptr = nullptr, float opt = 0.0f);
+  vst2::intptr dispatch(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0, void* ptr = nullptr,
+                        float opt = 0.0f);
   void setParameter(vst2::int32 index, float value);
   float getParameter(vst2::int32 index);
   void processReplacing(float** inputs, float** outputs, vst2::int32 frames);
@@ -62,9 +62,8 @@ class Plugin {
   void clearCalls();
 
  private:
-  static vst2::intptr VST_CALL audioMaster(vst2::AEffect* effect, vst2::int32 opcode,
-                                           vst2::int32 index, vst2::intptr value, void* ptr,
-                                           float opt);
+  static vst2::intptr VST_CALL audioMaster(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
+                                           vst2::intptr value, void* ptr, float opt);
   vst2::intptr answer(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, float opt);
   std::string text(vst2::int32 opcode, vst2::int32 index = 0, vst2::intptr value = 0);
 

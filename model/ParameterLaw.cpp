@@ -11,17 +11,12 @@ namespace {
 
 // ln 2 to seven digits, as the readout's frequency is written.
 constexpr double kLn2 = 0.6931472;
-// The stage law spreads 0..1 over 16 stages and never reaches a 17th.
-constexpr double kStageSpan = 15.99;
-
 float single(double x) { return static_cast<float>(x); }
 
 size_t numberWithUnit(double number, const char* unit, char* out, size_t capacity) {
   numberText(number, out, capacity);
   return appendText(out, unit, capacity);
 }
-
-int32_t lastStageIndex(float value) { return roundIndex(single(kStageSpan * static_cast<double>(value))); }
 
 // Decibels down to the tenth below.
 size_t decibelText(float value, float range, char* out, size_t capacity) {
@@ -42,24 +37,6 @@ size_t speedText(float value, char* out, size_t capacity) {
 }
 
 }  // namespace
-
-float ParameterLaw::engineValue(float value, float rate) const {
-  switch (kind_) {
-    case Kind::Decibels:
-      return dbGain(value, range_, range_);
-    case Kind::StageCount:
-      return static_cast<float>(lastStageIndex(value));
-    case Kind::Percent:
-      return value;
-    case Kind::SweepSpeed:
-      return stillAtZero_ && value == 0.0f ? 0.0f : speedStep(value, rate);
-    case Kind::DelayTime: {
-      const double v = value;
-      return single(v * v * (static_cast<double>(rate) * 0.5) + 1.0);
-    }
-  }
-  return 0.0f;
-}
 
 size_t ParameterLaw::text(float value, char* out, size_t capacity) const {
   const double v = value;

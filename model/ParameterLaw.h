@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/numeric.h"
+
 namespace torvix {
 
 class ParameterLaw {
@@ -33,7 +35,24 @@ class ParameterLaw {
   // gain, StageCount the index of the last stage (0..15), Percent the value
   // itself, SweepSpeed radians per frame, DelayTime a tap length in frames
   // (1 at 0, just over half a second at 1). [any-thread]
-  float engineValue(float value, float rate) const;
+  // Inline: the engine recomputes every mapped value at each parameter write.
+  float engineValue(float value, float rate) const {
+    switch (kind_) {
+      case Kind::Decibels:
+        return dbGain(value, range_, range_);
+      case Kind::StageCount:
+        return static_cast<float>(lastStageIndex(value));
+      case Kind::Percent:
+        return value;
+      case Kind::SweepSpeed:
+        return stillAtZero_ && value == 0.0f ? 0.0f : speedStep(value, rate);
+      case Kind::DelayTime: {
+        const double v = value;
+        return static_cast<float>(v * v * (static_cast<double>(rate) * 0.5) + 1.0);
+      }
+    }
+    return 0.0f;
+  }
 
   // The readout's text of a value ("-35.1dB", "8", "12.3%", "Off", "0.85Hz",
   // "31.2ms") into out, cut to capacity - 1 characters and terminated;
@@ -41,6 +60,11 @@ class ParameterLaw {
   size_t text(float value, char* out, size_t capacity) const;
 
  private:
+  // The stage law spreads 0..1 over 16 stages and never reaches a 17th.
+  static int32_t lastStageIndex(float value) {
+    return roundIndex(static_cast<float>(15.99 * static_cast<double>(value)));
+  }
+
   constexpr ParameterLaw(Kind kind, float range, bool stillAtZero)
       : kind_(kind), range_(range), stillAtZero_(stillAtZero) {}
 

@@ -16,13 +16,9 @@ int32_t roundIndex(float x) {
   return static_cast<int32_t>(nearest);
 }
 
-float pow2Biased(float x) {
-  return static_cast<float>(std::exp(0.6931472 * static_cast<double>(x) + 0.0001) + 1e-12);
-}
+float pow2Biased(float x) { return static_cast<float>(std::exp(0.6931472 * static_cast<double>(x) + 0.0001) + 1e-12); }
 
-float pow10Biased(float x) {
-  return static_cast<float>(std::exp(2.302585 * static_cast<double>(x) + 0.0001) + 1e-12);
-}
+float pow10Biased(float x) { return static_cast<float>(std::exp(2.302585 * static_cast<double>(x) + 0.0001) + 1e-12); }
 
 float dbGain(float value, float span, float offset) {
   if (value == 0.0f) {

@@ -41,8 +41,8 @@ class NativeWindow {
   // on Linux), hidden, showing `frame` (which must outlive the window) and
   // ticking `events.onTimer` every timerMs while it exists. Null when the
   // window system refuses.
-  static std::unique_ptr<NativeWindow> createChild(void* parent, const Framebuffer& frame,
-                                                   int timerMs, WindowEvents& events);
+  static std::unique_ptr<NativeWindow> createChild(void* parent, const Framebuffer& frame, int timerMs,
+                                                   WindowEvents& events);
 
   // The window itself as the window system names it (HWND, X11 Window
   // id): what a host that embeds the window by its name is given.

@@ -24,10 +24,9 @@ PluginCore::PluginCore() {
 
 void PluginCore::setParameter(int32_t slot, float value) {
   if (slot < 0 || slot >= kSlotCount) return;
-  const float v = clampParameter(value);
-  engine_.params[slot].store(v, std::memory_order_relaxed);
-  programs_[current_.load(std::memory_order_relaxed)].values[slot].store(v, std::memory_order_relaxed);
-  engine_.recompute();
+  engine_.setParameter(slot, value);
+  programs_[current_.load(std::memory_order_relaxed)].values[slot].store(clampParameter(value),
+                                                                         std::memory_order_relaxed);
 }
 
 float PluginCore::parameter(int32_t slot) const {

@@ -48,9 +48,9 @@ class PluginCore {
   // --- Edits from the plug-in's own editor, reported to the adapter.
   // The adapter that wants to hear of edits; null for none. [main-thread]
   void setEditListener(EditListener* listener) { listener_ = listener; }
-  void beginEdit(int32_t slot);               // [main-thread]
+  void beginEdit(int32_t slot);                 // [main-thread]
   void performEdit(int32_t slot, float value);  // setParameter, then the listener [main-thread]
-  void endEdit(int32_t slot);                 // [main-thread]
+  void endEdit(int32_t slot);                   // [main-thread]
 
   // --- Programs: 0..kProgramCount - 1; any other index is ignored.
   // Makes program the current one and applies its first kAppliedSlots

@@ -12,6 +12,7 @@ packages=(
   libx11-dev libxcb1-dev libxtst-dev libxres-dev libfreetype-dev libfontconfig-dev fonts-liberation
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
+  locales
   lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
 )
 
@@ -36,4 +37,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
+fi
+
+# A locale with a decimal comma, so that the tests see the value texts keep
+# their point whatever locale a host switches to.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  echo "setup: generating the de_DE.UTF-8 locale" >&2
+  $sudo sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen >/dev/null
 fi

@@ -42,8 +42,8 @@ Bitmap decodeBmp(std::span<const uint8_t> file) {
   const uint32_t bits = in.u16(kFileHeaderSize + 14);
   const uint32_t compression = in.u32(kFileHeaderSize + 16);
   uint32_t paletteSize = in.u32(kFileHeaderSize + 32);
-  if (headerSize < kInfoHeaderSize || compression != kUncompressed || width <= 0 ||
-      signedHeight == 0 || width > 16384 || std::abs(signedHeight) > 16384)
+  if (headerSize < kInfoHeaderSize || compression != kUncompressed || width <= 0 || signedHeight == 0 ||
+      width > 16384 || std::abs(signedHeight) > 16384)
     throw std::invalid_argument("unsupported bitmap header");
   if (bits != 1 && bits != 8 && bits != 16) throw std::invalid_argument("unsupported pixel depth");
 
@@ -70,8 +70,7 @@ Bitmap decodeBmp(std::span<const uint8_t> file) {
         const uint32_t v = in.u16(rowAt + 2 * ux);
         c = rgb(widen5((v >> 10) & 31), widen5((v >> 5) & 31), widen5(v & 31));
       } else {
-        const uint32_t index = bits == 8 ? in.byte(rowAt + ux)
-                                         : (in.byte(rowAt + ux / 8) >> (7 - ux % 8)) & 1;
+        const uint32_t index = bits == 8 ? in.byte(rowAt + ux) : (in.byte(rowAt + ux / 8) >> (7 - ux % 8)) & 1;
         if (index >= palette.size()) throw std::invalid_argument("palette index out of range");
         c = palette[index];
       }

@@ -44,8 +44,7 @@ void Canvas::copyRect(const Rect& to, Canvas& source, const Rect& from) {
       const int sy = from.top + y;
       const int tx = to.left + x;
       const int ty = to.top + y;
-      if (src.bounds().contains(sx, sy) && target.bounds().contains(tx, ty))
-        target.setPixel(tx, ty, src.pixel(sx, sy));
+      if (src.bounds().contains(sx, sy) && target.bounds().contains(tx, ty)) target.setPixel(tx, ty, src.pixel(sx, sy));
     }
   }
   changed(to);
@@ -54,8 +53,8 @@ void Canvas::copyRect(const Rect& to, Canvas& source, const Rect& from) {
 void Canvas::textOut(int x, int y, std::string_view text) {
   Form* form = owner_.form();
   if (!form) throw std::logic_error("text needs a picture placed on a form");
-  const platform::TextMask mask = form->text().render(
-      text, {font.name, platform::pointsToPixels(font.size), font.bold});
+  const platform::TextMask mask =
+      form->text().render(text, {font.name, platform::pointsToPixels(font.size), font.bold});
   Bitmap& target = surface();
   const Rect area = Rect{x, y, mask.width, mask.height}.intersect(target.bounds());
   for (int ty = area.top; ty < area.bottom(); ++ty) {

@@ -19,8 +19,7 @@ class Form;
 class Control {
  public:
   // x and y are in the coordinates of the control that receives the event.
-  using ButtonHandler =
-      std::function<void(Control& sender, platform::MouseButton button, bool shift, int x, int y)>;
+  using ButtonHandler = std::function<void(Control& sender, platform::MouseButton button, bool shift, int x, int y)>;
   using MoveHandler = std::function<void(Control& sender, bool shift, int x, int y)>;
 
   Control(std::string name, const Rect& bounds) : name_(std::move(name)), bounds_(bounds) {}

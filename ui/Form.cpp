@@ -4,8 +4,7 @@
 
 namespace torvix::ui {
 
-Form::Form(std::string name, int clientWidth, int clientHeight, Colour colour,
-           platform::TextRasterizer& text)
+Form::Form(std::string name, int clientWidth, int clientHeight, Colour colour, platform::TextRasterizer& text)
     : Control(std::move(name), {0, 0, clientWidth, clientHeight}),
       colour_(colour),
       text_(text),

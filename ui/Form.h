@@ -14,8 +14,7 @@ namespace torvix::ui {
 
 class Form : public Control {
  public:
-  Form(std::string name, int clientWidth, int clientHeight, Colour colour,
-       platform::TextRasterizer& text);
+  Form(std::string name, int clientWidth, int clientHeight, Colour colour, platform::TextRasterizer& text);
 
   Form* form() override { return this; }
   platform::TextRasterizer& text() { return text_; }

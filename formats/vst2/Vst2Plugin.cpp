@@ -44,9 +44,7 @@ void VST_CALL processReplacingEntry(AEffect* effect, float** inputs, float** out
   self(effect)->processReplacing(inputs, outputs, frames);
 }
 
-void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) {
-  self(effect)->setParameter(index, value);
-}
+void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) { self(effect)->setParameter(index, value); }
 
 float VST_CALL getParameterEntry(AEffect* effect, int32 index) { return self(effect)->getParameter(index); }
 

@@ -18,23 +18,21 @@ using intptr = intptr_t;
 
 struct AEffect;
 
-using audioMasterCallback = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index,
-                                              intptr value, void* ptr, float opt);
-using AEffectDispatcherProc = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index,
-                                                intptr value, void* ptr, float opt);
-using AEffectProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs,
-                                           int32 sampleFrames);
-using AEffectProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs,
-                                                 double** outputs, int32 sampleFrames);
+using audioMasterCallback = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr,
+                                              float opt);
+using AEffectDispatcherProc = intptr(VST_CALL*)(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr,
+                                                float opt);
+using AEffectProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs, int32 sampleFrames);
+using AEffectProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs, double** outputs,
+                                                 int32 sampleFrames);
 using AEffectSetParameterProc = void(VST_CALL*)(AEffect* effect, int32 index, float value);
 using AEffectGetParameterProc = float(VST_CALL*)(AEffect* effect, int32 index);
 
 // Four-character codes put the first character in the top byte.
 constexpr int32 fourCC(char a, char b, char c, char d) {
-  return static_cast<int32>((static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) |
-                            (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
-                            (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) |
-                            static_cast<uint32_t>(static_cast<uint8_t>(d)));
+  return static_cast<int32>(
+      (static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16) |
+      (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(d)));
 }
 
 inline constexpr int32 kEffectMagic = fourCC('V', 's', 't', 'P');

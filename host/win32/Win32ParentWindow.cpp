@@ -23,9 +23,9 @@ bool registerClass() {
     cls.cbSize = sizeof cls;
     cls.lpfnWndProc = hostWindowProc;
     cls.hInstance = GetModuleHandleW(nullptr);
-    cls.hbrBackground = CreateSolidBrush(RGB((ParentWindow::kBackground >> 16) & 0xFF,
-                                             (ParentWindow::kBackground >> 8) & 0xFF,
-                                             ParentWindow::kBackground & 0xFF));
+    cls.hbrBackground =
+        CreateSolidBrush(RGB((ParentWindow::kBackground >> 16) & 0xFF, (ParentWindow::kBackground >> 8) & 0xFF,
+                             ParentWindow::kBackground & 0xFF));
     cls.lpszClassName = kClassName;
     return RegisterClassExW(&cls) != 0;
   }();
@@ -34,18 +34,24 @@ bool registerClass() {
 
 UINT downMessage(Button button) {
   switch (button) {
-    case Button::Left: return WM_LBUTTONDOWN;
-    case Button::Middle: return WM_MBUTTONDOWN;
-    case Button::Right: return WM_RBUTTONDOWN;
+    case Button::Left:
+      return WM_LBUTTONDOWN;
+    case Button::Middle:
+      return WM_MBUTTONDOWN;
+    case Button::Right:
+      return WM_RBUTTONDOWN;
   }
   return WM_LBUTTONDOWN;
 }
 
 WPARAM buttonFlag(Button button) {
   switch (button) {
-    case Button::Left: return MK_LBUTTON;
-    case Button::Middle: return MK_MBUTTON;
-    case Button::Right: return MK_RBUTTON;
+    case Button::Left:
+      return MK_LBUTTON;
+    case Button::Middle:
+      return MK_MBUTTON;
+    case Button::Right:
+      return MK_RBUTTON;
   }
   return MK_LBUTTON;
 }
@@ -152,8 +158,8 @@ class Win32ParentWindow final : public ParentWindow {
     if (!target) return;
     MapWindowPoints(hwnd_, target, &point, 1);
     const WPARAM keys = held_ | (shift ? MK_SHIFT : 0);
-    const auto lParam = static_cast<LPARAM>(MAKELPARAM(static_cast<WORD>(static_cast<short>(point.x)),
-                                                       static_cast<WORD>(static_cast<short>(point.y))));
+    const auto lParam = static_cast<LPARAM>(
+        MAKELPARAM(static_cast<WORD>(static_cast<short>(point.x)), static_cast<WORD>(static_cast<short>(point.y))));
     SendMessageW(target, message, keys, lParam);
   }
 
@@ -174,8 +180,8 @@ std::unique_ptr<ParentWindow> ParentWindow::create(int width, int height, std::s
   // A frameless popup: its client area is the whole window, at a known place.
   // Never activated, so that no window manager takes it over (Wine then
   // waits seconds for the manager at every hide).
-  HWND hwnd = CreateWindowExW(WS_EX_NOACTIVATE, kClassName, L"Torvix host", WS_POPUP, 40, 40, width, height,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND hwnd = CreateWindowExW(WS_EX_NOACTIVATE, kClassName, L"Torvix host", WS_POPUP, 40, 40, width, height, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) {
     error = "cannot create the host's window (error " + std::to_string(GetLastError()) + ")";
     return nullptr;

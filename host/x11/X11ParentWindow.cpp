@@ -22,9 +22,12 @@ constexpr int kScreenY = 40;
 
 unsigned int xButton(Button button) {
   switch (button) {
-    case Button::Left: return Button1;
-    case Button::Middle: return Button2;
-    case Button::Right: return Button3;
+    case Button::Left:
+      return Button1;
+    case Button::Middle:
+      return Button2;
+    case Button::Right:
+      return Button3;
   }
   return Button1;
 }
@@ -74,8 +77,8 @@ class X11ParentWindow final : public ParentWindow {
     // over ours since.
     XRaiseWindow(display_, window_);
     XSync(display_, False);
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
-                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                              AllPlanes, ZPixmap);
     if (!image) return shot;
     shot.width = width_;
     shot.height = height_;
@@ -168,10 +171,10 @@ std::unique_ptr<ParentWindow> ParentWindow::create(int width, int height, std::s
   // screen position of every pixel is known.
   attributes.override_redirect = True;
   attributes.event_mask = StructureNotifyMask;
-  const Window window = XCreateWindow(display, RootWindow(display, screen), kScreenX, kScreenY,
-                                      static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                                      CopyFromParent, InputOutput, CopyFromParent,
-                                      CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+  const Window window =
+      XCreateWindow(display, RootWindow(display, screen), kScreenX, kScreenY, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
   XMapRaised(display, window);
   XEvent mapped;
   do XWindowEvent(display, window, StructureNotifyMask, &mapped);

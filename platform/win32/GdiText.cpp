@@ -59,9 +59,9 @@ class GdiText final : public TextRasterizer {
 
   TextMask render(std::string_view text, const FontSpec& font) override {
     const std::wstring face = widen(font.face);
-    GdiObject hfont(CreateFontW(-font.pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
+    GdiObject hfont(CreateFontW(-font.pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                DEFAULT_PITCH | FF_SWISS, face.c_str()));
     if (!hfont.get()) throw std::runtime_error("GDI made no font for " + font.face);
     const Selection fontSelection(dc_, hfont.get());
 
@@ -74,8 +74,7 @@ class GdiText final : public TextRasterizer {
     // The extent counts advances only; a last glyph may reach past its own.
     int overhang = 0;
     ABC abc{};
-    if (length > 0 && GetCharABCWidthsW(dc_, wide.back(), wide.back(), &abc))
-      overhang = std::max(0, -abc.abcC);
+    if (length > 0 && GetCharABCWidthsW(dc_, wide.back(), wide.back(), &abc)) overhang = std::max(0, -abc.abcC);
 
     TextMask mask;
     mask.width = static_cast<int>(extent.cx) + overhang;

@@ -77,8 +77,8 @@ class Win32Window final : public NativeWindow {
   bool create(HWND parent, int timerMs) {
     const WindowClass& cls = windowClass();
     if (!cls.registered() || !IsWindow(parent)) return false;
-    CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, frame_.width, frame_.height, parent,
-                    nullptr, cls.module(), this);
+    CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, frame_.width, frame_.height, parent, nullptr,
+                    cls.module(), this);
     if (!hwnd_) return false;
     SetTimer(hwnd_, kTimerId, static_cast<UINT>(timerMs), nullptr);
     return true;

@@ -80,8 +80,11 @@ class FreetypeText final : public TextRasterizer {
       if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
       const FT_GlyphSlot slot = face->glyph;
       const FT_Bitmap& bm = slot->bitmap;
-      Placed g{{}, pen + slot->bitmap_left, mask.ascent - slot->bitmap_top,
-               static_cast<int>(bm.width), static_cast<int>(bm.rows)};
+      Placed g{{},
+               pen + slot->bitmap_left,
+               mask.ascent - slot->bitmap_top,
+               static_cast<int>(bm.width),
+               static_cast<int>(bm.rows)};
       for (int y = 0; y < g.rows; ++y) {
         const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         g.pixels.insert(g.pixels.end(), src, src + g.width);
@@ -100,8 +103,7 @@ class FreetypeText final : public TextRasterizer {
           const int tx = g.left + x;
           if (tx < 0) continue;
           uint8_t& cell =
-              mask.coverage[static_cast<size_t>(ty) * static_cast<size_t>(mask.width) +
-                            static_cast<size_t>(tx)];
+              mask.coverage[static_cast<size_t>(ty) * static_cast<size_t>(mask.width) + static_cast<size_t>(tx)];
           cell = std::max(cell, g.pixels[static_cast<size_t>(y * g.width + x)]);
         }
       }

@@ -21,10 +21,14 @@ using Clock = std::chrono::steady_clock;
 // Mouse buttons 4 to 7 are the wheel; the editor has no use for them.
 MouseButton buttonOf(xcb_button_t detail) {
   switch (detail) {
-    case 1: return MouseButton::Left;
-    case 2: return MouseButton::Middle;
-    case 3: return MouseButton::Right;
-    default: return MouseButton::None;
+    case 1:
+      return MouseButton::Left;
+    case 2:
+      return MouseButton::Middle;
+    case 3:
+      return MouseButton::Right;
+    default:
+      return MouseButton::None;
   }
 }
 
@@ -46,8 +50,8 @@ const xcb_visualtype_t* directVisual(const xcb_setup_t* setup, const xcb_screen_
     if (depth.data->depth != 24) continue;
     for (auto visual = xcb_depth_visuals_iterator(depth.data); visual.rem; xcb_visualtype_next(&visual)) {
       const xcb_visualtype_t* v = visual.data;
-      if (v->visual_id == screen->root_visual && v->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
-          v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 && v->blue_mask == 0xFF)
+      if (v->visual_id == screen->root_visual && v->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v->red_mask == 0xFF0000 &&
+          v->green_mask == 0xFF00 && v->blue_mask == 0xFF)
         return v;
     }
   }
@@ -74,16 +78,21 @@ struct DirtyRows {
 
 class X11Window final : public NativeWindow {
  public:
-  X11Window(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc,
-            const Framebuffer& frame, int timerMs, WindowEvents& events)
-      : connection_(connection), window_(window), gc_(gc), frame_(frame),
-        timer_(std::chrono::milliseconds(timerMs)), nextTick_(Clock::now() + timer_), events_(events) {
+  X11Window(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc, const Framebuffer& frame, int timerMs,
+            WindowEvents& events)
+      : connection_(connection),
+        window_(window),
+        gc_(gc),
+        frame_(frame),
+        timer_(std::chrono::milliseconds(timerMs)),
+        nextTick_(Clock::now() + timer_),
+        events_(events) {
     // Bytes of one PutImage request beyond its pixels.
     constexpr uint32_t kPutImageHeader = 24;
     const uint64_t maxBytes = uint64_t{xcb_get_maximum_request_length(connection_)} * 4;
     const uint64_t rowBytes = uint64_t(frame_.width) * 4;
-    rowsPerRequest_ = static_cast<int>(std::clamp<uint64_t>((maxBytes - kPutImageHeader) / rowBytes, 1,
-                                                            uint64_t(frame_.height)));
+    rowsPerRequest_ =
+        static_cast<int>(std::clamp<uint64_t>((maxBytes - kPutImageHeader) / rowBytes, 1, uint64_t(frame_.height)));
   }
 
   ~X11Window() override {
@@ -177,15 +186,15 @@ class X11Window final : public NativeWindow {
         const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
         const MouseButton which = buttonOf(button.detail);
         if (which == MouseButton::None) break;
-        const auto kind = (event.response_type & 0x7F) == XCB_BUTTON_PRESS ? MouseEvent::Kind::Down
-                                                                            : MouseEvent::Kind::Up;
+        const auto kind =
+            (event.response_type & 0x7F) == XCB_BUTTON_PRESS ? MouseEvent::Kind::Down : MouseEvent::Kind::Up;
         events_.onMouse({kind, button.event_x, button.event_y, which, shiftHeld(button.state)});
         break;
       }
       case XCB_MOTION_NOTIFY: {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-        events_.onMouse({MouseEvent::Kind::Move, motion.event_x, motion.event_y, MouseButton::None,
-                         shiftHeld(motion.state)});
+        events_.onMouse(
+            {MouseEvent::Kind::Move, motion.event_x, motion.event_y, MouseButton::None, shiftHeld(motion.state)});
         break;
       }
       case XCB_DESTROY_NOTIFY:
@@ -233,11 +242,10 @@ std::unique_ptr<NativeWindow> NativeWindow::createChild(void* parent, const Fram
   // rather than copying the parent's.
   const xcb_window_t window = xcb_generate_id(connection);
   const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
-  const uint32_t values[] = {
-      XCB_BACK_PIXMAP_NONE, 0,
-      XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-          XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-      screen->default_colormap};
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
+                             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                             screen->default_colormap};
   const auto parentWindow = static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(parent));
   xcb_void_cookie_t created = xcb_create_window_checked(
       connection, 24, window, parentWindow, 0, 0, static_cast<uint16_t>(frame.width),

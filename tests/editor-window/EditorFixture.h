@@ -12,14 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "model/Parameters.h"
 #include "host/EditorHost.h"
+#include "model/Parameters.h"
 #include "tests/plugin/PluginFixture.h"
 
 namespace torvix::test {
 
 // The slider images in editor-window coordinates: each row panel's place
-// plus the image's left within it (hd2fI2 lies one pixel further right).
+// plus the slider's left within it (Final Max Out lies one pixel further right).
 struct SliderPlace {
   int x;
   int y;
@@ -65,7 +65,7 @@ inline int knobLeftShown(const host::Screenshot& shot, int index) {
   return count == kKnobWidth ? first : -1;
 }
 
-// The readout line: `printout` on Panel9.
+// The readout line, inside its panel.
 struct Area {
   int x, y, width, height;
 };

@@ -47,9 +47,7 @@ class BridgeTest : public PluginTest {
     return {reported->top, reported->left, reported->bottom, reported->right};
   }
 
-  vst2::intptr open(host::ParentWindow& window) {
-    return plugin->dispatch(vst2::effEditOpen, 0, 0, window.handle());
-  }
+  vst2::intptr open(host::ParentWindow& window) { return plugin->dispatch(vst2::effEditOpen, 0, 0, window.handle()); }
   vst2::intptr close() { return plugin->dispatch(vst2::effEditClose); }
 
   // Whether the editor's picture shows in `window` after the host's idle

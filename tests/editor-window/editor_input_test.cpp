@@ -39,28 +39,43 @@ float fine(float pressValue, int x) {
 
 const std::vector<DragCase>& dragCases() {
   static const std::vector<DragCase> cases = {
-      {"PressInTheMiddleGivesAHalf", 0, 0.9f,
-       {{Step::Press, 50}, {Step::Release, 50}}, {0.5f}},
-      {"PressLeftOfTheTrackGivesZero", 3, 0.6f,
-       {{Step::Press, 3}, {Step::Release, 3}}, {0.0f}},
-      {"PressRightOfTheTrackGivesOneOnTheShiftedSlider", 19, 0.2f,
-       {{Step::Press, 95}, {Step::Release, 95}}, {1.0f}},
-      {"AbsoluteDragFollowsThePointerBeyondBothEnds", 10, 0.4f,
+      {"PressInTheMiddleGivesAHalf", 0, 0.9f, {{Step::Press, 50}, {Step::Release, 50}}, {0.5f}},
+      {"PressLeftOfTheTrackGivesZero", 3, 0.6f, {{Step::Press, 3}, {Step::Release, 3}}, {0.0f}},
+      {"PressRightOfTheTrackGivesOneOnTheShiftedSlider", 19, 0.2f, {{Step::Press, 95}, {Step::Release, 95}}, {1.0f}},
+      {"AbsoluteDragFollowsThePointerBeyondBothEnds",
+       10,
+       0.4f,
        {{Step::Press, 20}, {Step::Move, -40}, {Step::Move, 200}, {Step::Move, 70}, {Step::Release, 70}},
        {absolute(20), 0.0f, 1.0f, absolute(70)}},
-      {"ShiftDragMovesAThousandthPerPixelFromThePressValue", 4, 0.5f,
-       {{Step::Press, 60, Button::Left, true}, {Step::Move, 61}, {Step::Move, 10}, {Step::Move, 11},
+      {"ShiftDragMovesAThousandthPerPixelFromThePressValue",
+       4,
+       0.5f,
+       {{Step::Press, 60, Button::Left, true},
+        {Step::Move, 61},
+        {Step::Move, 10},
+        {Step::Move, 11},
         {Step::Release, 11}},
        {fine(0.5f, 61), fine(0.5f, 10), fine(0.5f, 11)}},
-      {"ShiftDragStopsAtOne", 13, 0.99f,
-       {{Step::Press, 50, Button::Left, true}, {Step::Move, 80}, {Step::Release, 80}}, {1.0f}},
-      {"ShiftDragStopsAtZero", 21, 0.02f,
+      {"ShiftDragStopsAtOne",
+       13,
+       0.99f,
+       {{Step::Press, 50, Button::Left, true}, {Step::Move, 80}, {Step::Release, 80}},
+       {1.0f}},
+      {"ShiftDragStopsAtZero",
+       21,
+       0.02f,
        {{Step::Press, 50, Button::Left, true}, {Step::Move, 0}, {Step::Move, -40}, {Step::Release, -40}},
        {fine(0.02f, 0), 0.0f}},
-      {"RightPressChangesNothing", 1, 0.3f,
-       {{Step::Press, 70, Button::Right}, {Step::Move, 20}, {Step::Release, 20, Button::Right}}, {}},
-      {"MiddlePressChangesNothing", 16, 0.7f,
-       {{Step::Press, 30, Button::Middle}, {Step::Release, 30, Button::Middle}}, {}},
+      {"RightPressChangesNothing",
+       1,
+       0.3f,
+       {{Step::Press, 70, Button::Right}, {Step::Move, 20}, {Step::Release, 20, Button::Right}},
+       {}},
+      {"MiddlePressChangesNothing",
+       16,
+       0.7f,
+       {{Step::Press, 30, Button::Middle}, {Step::Release, 30, Button::Middle}},
+       {}},
   };
   return cases;
 }
@@ -79,9 +94,15 @@ TEST_P(EditorDragTest, SetsTellsAndDraws) {
   host::ParentWindow& window = *editor->parent();
   for (const Step& step : c.steps) {
     switch (step.kind) {
-      case Step::Press: window.press(place.x + step.x, y, step.button, step.shift); break;
-      case Step::Move: window.move(place.x + step.x, y); break;
-      case Step::Release: window.release(place.x + step.x, y, step.button); break;
+      case Step::Press:
+        window.press(place.x + step.x, y, step.button, step.shift);
+        break;
+      case Step::Move:
+        window.move(place.x + step.x, y);
+        break;
+      case Step::Release:
+        window.release(place.x + step.x, y, step.button);
+        break;
     }
     // The editor sees each step at the host's next idle calls.
     editor->run(std::chrono::milliseconds(30));

@@ -32,7 +32,8 @@ TEST_F(EditorTest, CloseRacesUpdatesFromAutomationAndAudioThreads) {
     float* inputs[] = {left.data(), right.data()};
     float* outputs[] = {outLeft.data(), outRight.data()};
     for (int block = 0; !stop.load(); ++block) {
-      for (int i = 0; i < kFrames; ++i) left[size_t(i)] = right[size_t(i)] = std::sin(float(block * kFrames + i) * 0.01f);
+      for (int i = 0; i < kFrames; ++i)
+        left[size_t(i)] = right[size_t(i)] = std::sin(float(block * kFrames + i) * 0.01f);
       plugin->processReplacing(inputs, outputs, kFrames);
       for (int i = 0; i < kFrames; ++i)
         if (!std::isfinite(outLeft[size_t(i)]) || !std::isfinite(outRight[size_t(i)])) finite = false;

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/NativeWindow.h"
 #include "host/ParentWindow.h"
+#include "platform/NativeWindow.h"
 
 namespace torvix::test {
 namespace {
@@ -44,8 +44,7 @@ class NativeWindowTest : public ::testing::Test {
     std::string error;
     parent = host::ParentWindow::create(kWidth + 40, kHeight + 20, error);
     ASSERT_TRUE(parent) << error;
-    window = platform::NativeWindow::createChild(parent->handle(), {pixels.data(), kWidth, kHeight}, kTimerMs,
-                                                 events);
+    window = platform::NativeWindow::createChild(parent->handle(), {pixels.data(), kWidth, kHeight}, kTimerMs, events);
     ASSERT_TRUE(window);
     created = Clock::now();
     window->moveTo(0, 0);
@@ -174,13 +173,29 @@ TEST_F(NativeWindowTest, HandsBackPressesMovesAndReleasesWithButtonAndShift) {
 TEST_F(NativeWindowTest, OutlivesTheHostWindowWithoutCrashOrHang) {
   ASSERT_TRUE(pumpUntil([&] { return showsFramebuffer(); }));
   parent->destroy();
+  const auto start = Clock::now();
   for (int i = 0; i < 10; ++i) {
     window->invalidate(0, 0, kWidth, kHeight);
     window->setVisible(i % 2 == 0);
     window->moveTo(i, i);
-    pump();
+    window->idle();
+    window->flush();
   }
+  // Still answering, without waiting for a parent that will never reply.
+  EXPECT_EQ(window->clientWidth(), kWidth);
+  EXPECT_EQ(window->clientHeight(), kHeight);
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
   window.reset();
+
+  // The window system is left in order: a new host window shows a new editor.
+  std::string error;
+  parent = host::ParentWindow::create(kWidth + 40, kHeight + 20, error);
+  ASSERT_TRUE(parent) << error;
+  window = platform::NativeWindow::createChild(parent->handle(), {pixels.data(), kWidth, kHeight}, kTimerMs, events);
+  ASSERT_TRUE(window);
+  window->moveTo(0, 0);
+  window->setVisible(true);
+  EXPECT_TRUE(pumpUntil([&] { return showsFramebuffer(); }));
 }
 
 TEST(NativeWindow, RefusesAParentThatDoesNotExist) {

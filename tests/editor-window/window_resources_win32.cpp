@@ -1,6 +1,8 @@
 // The windows of this thread, top-level and inside them, and the memory the
 // process has committed.
+// psapi.h needs the declarations of windows.h before it.
 #include <windows.h>
+
 #include <psapi.h>
 
 #include "tests/editor-window/WindowResources.h"

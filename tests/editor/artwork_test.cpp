@@ -53,9 +53,9 @@ TEST(Artwork, FormatsAndSizes) {
 }
 
 TEST(Artwork, SeeThroughPixelsOfTheMaskedImages) {
-  expectSeeThrough(ui::decodeBmp(art::barMask.bytes()),
-                   {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                    {0, 0}, {1, 1}, {2, 2}});
+  expectSeeThrough(
+      ui::decodeBmp(art::barMask.bytes()),
+      {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 2}});
   expectSeeThrough(ui::decodeBmp(art::knobMask.bytes()),
                    {{2, 2}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1}, {2, 2}});
   std::vector<std::pair<int, int>> plate = {{4, 5}, {3, 3}, {2, 3}, {2, 2}, {1, 1}, {0, 1}, {0, 1}};

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "ui/PngFile.h"
 #include "editor/EditorWindow.h"
 #include "tests/editor/RecordingLink.h"
+#include "ui/PngFile.h"
 
 namespace torvix {
 namespace {
@@ -18,8 +18,7 @@ TEST(PngRender, WindowRoundTripsThroughAFile) {
   link.values[ParamWet] = 0.5f;
   EditorWindow window{nullptr, link};
   window.refresh();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "torvix-editor-png-test.png").string();
+  const std::string path = (std::filesystem::temp_directory_path() / "torvix-editor-png-test.png").string();
   ui::writePng(path, window.framebuffer());
 
   png_image image{};
@@ -35,8 +34,7 @@ TEST(PngRender, WindowRoundTripsThroughAFile) {
   size_t at = 0;
   for (int y = 0; y < 390; ++y)
     for (int x = 0; x < 358; ++x, at += 3)
-      ASSERT_EQ(ui::rgb(rgb[at], rgb[at + 1], rgb[at + 2]), window.framebuffer().pixel(x, y))
-          << x << "," << y;
+      ASSERT_EQ(ui::rgb(rgb[at], rgb[at + 1], rgb[at + 2]), window.framebuffer().pixel(x, y)) << x << "," << y;
 }
 
 TEST(PngRender, UnwritablePathThrows) {

@@ -55,7 +55,7 @@ TEST_F(SliderTest, AbsolutePressJumpsToThePointer) {
     int x;
     float value;
     int knob;
-  } cases[] = {{10, 0.0f, 5}, {0, 0.0f, 5}, {90, 1.0f, 85}, {95, 1.0f, 85},
+  } cases[] = {{10, 0.0f, 5},  {0, 0.0f, 5},       {90, 1.0f, 85}, {95, 1.0f, 85},
                {50, 0.5f, 45}, {11, 1.0f / 80, 6}, {70, 0.75f, 65}};
   for (const int index : {ParamWet, ParamFinalOutDelayMax, ParamBands}) {
     for (const auto& c : cases) {
@@ -117,12 +117,7 @@ TEST_F(SliderTest, FineDragMovesAThousandthPerPixelFromThePressValue) {
   } steps[] = {
       {61, 0.351f},  // X = 10 stands for the press value
       {61, 0.351f},  // not accumulated
-      {10, 0.3f},
-      {110, 0.4f},
-      {700, 0.99f},
-      {5000, 1.0f},
-      {-295, 0.0f},
-      {-5000, 0.0f},
+      {10, 0.3f},   {110, 0.4f}, {700, 0.99f}, {5000, 1.0f}, {-295, 0.0f}, {-5000, 0.0f},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.x);

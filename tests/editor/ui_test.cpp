@@ -149,24 +149,23 @@ TEST_F(UiTest, LeftPressCapturesThePressedControlUntilTheLeftRelease) {
     c->OnMouseDown = record("down");
     c->OnMouseUp = record("up");
     c->OnMouseMove = [&seen](Control& s, bool shift, int x, int y) {
-      seen.push_back("move " + s.name() + " " + std::to_string(x) + " " + std::to_string(y) +
-                     (shift ? " shift" : ""));
+      seen.push_back("move " + s.name() + " " + std::to_string(x) + " " + std::to_string(y) + (shift ? " shift" : ""));
     };
   }
   using K = MouseEvent::Kind;
   form.dispatchMouse({K::Down, 5, 5, MouseButton::Left, false});
-  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, true});  // over b, still a's
+  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, true});    // over b, still a's
   form.dispatchMouse({K::Move, -7, 50, MouseButton::None, false});  // outside the form
   form.dispatchMouse({K::Down, 25, 5, MouseButton::Right, false});
   form.dispatchMouse({K::Up, 25, 5, MouseButton::Right, false});
   form.dispatchMouse({K::Up, 25, 5, MouseButton::Left, false});
-  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, false});  // b's again
+  form.dispatchMouse({K::Move, 25, 5, MouseButton::None, false});   // b's again
   form.dispatchMouse({K::Down, 25, 5, MouseButton::Right, false});  // no capture
   form.dispatchMouse({K::Move, 5, 5, MouseButton::None, false});
   form.dispatchMouse({K::Move, 100, 5, MouseButton::None, false});  // outside, nobody
-  const std::vector<std::string> expected = {
-      "down a 5 5", "move a 25 5 shift", "move a -7 50", "down a 25 5", "up a 25 5",
-      "up a 25 5",  "move b 5 5",        "down b 5 5",   "move a 5 5"};
+  const std::vector<std::string> expected = {"down a 5 5",  "move a 25 5 shift", "move a -7 50",
+                                             "down a 25 5", "up a 25 5",         "up a 25 5",
+                                             "move b 5 5",  "down b 5 5",        "move a 5 5"};
   EXPECT_EQ(seen, expected);
 }
 

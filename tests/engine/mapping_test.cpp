@@ -16,11 +16,7 @@ class EngineMapping : public ::testing::Test {
     engine->initialise(44100.0f);
   }
 
-  // What the plug-in's setParameter does to the engine.
-  void set(int32_t slot, float value) {
-    engine->params[slot].store(clampParameter(value));
-    engine->recompute();
-  }
+  void set(int32_t slot, float value) { engine->setParameter(slot, value); }
 
   std::unique_ptr<Engine> engine;
 };
@@ -45,9 +41,9 @@ struct GainCase {
 
 TEST_F(EngineMapping, LevelParametersBecomeLinearGains) {
   const GainCase cases[] = {
-      {ParamWet, 0.0f, 0.0},        {ParamWet, 0.001f, 0.0100472},  {ParamWet, 1.0f, 1.0001},
-      {ParamDry, 0.0f, 0.0},        {ParamDry, 0.001f, 0.0100472},  {ParamDry, 1.0f, 1.0001},
-      {ParamLimit, 0.0f, 0.0},      {ParamLimit, 0.001f, 0.316624}, {ParamLimit, 1.0f, 1.0001},
+      {ParamWet, 0.0f, 0.0},   {ParamWet, 0.001f, 0.0100472},  {ParamWet, 1.0f, 1.0001},
+      {ParamDry, 0.0f, 0.0},   {ParamDry, 0.001f, 0.0100472},  {ParamDry, 1.0f, 1.0001},
+      {ParamLimit, 0.0f, 0.0}, {ParamLimit, 0.001f, 0.316624}, {ParamLimit, 1.0f, 1.0001},
   };
   const auto field = [this](int32_t slot) -> const SharedFloat& {
     if (slot == ParamWet) return engine->wetGain;
@@ -79,9 +75,8 @@ TEST_F(EngineMapping, BandsSetTheStageCount) {
 double sweepHz(const SharedFloat& step) { return step.load() * 44100.0 / (2.0 * 3.14159); }
 
 TEST_F(EngineMapping, SpeedParametersSetTheSweepSteps) {
-  const int32_t speedSlots[6] = {ParamInitialPhaseSpeed,   ParamFinalPhaseSpeed,
-                                 ParamInitialInDelaySpeed, ParamFinalInDelaySpeed,
-                                 ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};
+  const int32_t speedSlots[6] = {ParamInitialPhaseSpeed, ParamFinalPhaseSpeed,      ParamInitialInDelaySpeed,
+                                 ParamFinalInDelaySpeed, ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};
   for (int k = 0; k < 6; ++k) {
     set(speedSlots[k], 0.5f);
     EXPECT_NEAR(sweepHz(engine->sweepStep[k]), 0.85946, 1e-4) << "sweep " << k;
@@ -106,8 +101,7 @@ struct Derived {
   int32_t lastStage;
 
   explicit Derived(const Engine& e)
-      : sweepStep{}, wetGain(e.wetGain), dryGain(e.dryGain), limitThreshold(e.limitThreshold),
-        lastStage(e.lastStage) {
+      : sweepStep{}, wetGain(e.wetGain), dryGain(e.dryGain), limitThreshold(e.limitThreshold), lastStage(e.lastStage) {
     for (int k = 0; k < 6; ++k) sweepStep[k] = e.sweepStep[k];
   }
   bool operator==(const Derived&) const = default;

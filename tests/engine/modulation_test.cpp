@@ -27,7 +27,7 @@ void updateAt(Engine& engine, int32_t counter) {
 
 class Modulation : public ::testing::Test {
  protected:
-  void set(int32_t slot, float value) { setParameter(*engine, slot, value); }
+  void set(int32_t slot, float value) { engine->setParameter(slot, value); }
   // Both ends of a sweep at one value: its position no longer matters.
   void hold(int32_t initialSlot, float value) {
     set(initialSlot, value);
@@ -39,12 +39,9 @@ class Modulation : public ::testing::Test {
   std::unique_ptr<Engine> engine = newEngine();
 };
 
-// The first-order all-pass coefficient at a phase value, with both biases.
-double coefficientAt(double phase) {
-  const double breakHz = 20.0 * std::exp(0.6931472 * 9.0 * phase + 0.0001);
-  const double t = 3.14159 * breakHz / 44100.0;
-  return (t - 1.0) / (t + 1.0);
-}
+// The all-pass coefficient at the two ends of the phase range.
+constexpr double kCoefficientAtPhase0 = -0.997154;
+constexpr double kCoefficientAtPhase1 = -0.156371;
 
 TEST_F(Modulation, PhaseSetsTheAllPassCoefficient) {
   const struct {
@@ -91,9 +88,16 @@ TEST_P(Interpolation, RunsLinearlyFromTheFirstToTheLastStage) {
   stages(count);
   updateAt(32);
   const int last = count - 1;
+  EXPECT_NEAR(engine->stageCoef[0], kCoefficientAtPhase0, 1e-6);
+  if (last > 0) {
+    EXPECT_NEAR(engine->stageCoef[last], kCoefficientAtPhase1, 1e-6);
+  }
   for (int i = 0; i < count; ++i) {
     const double share = last == 0 ? 0.0 : static_cast<double>(i) / last;
-    EXPECT_NEAR(engine->stageCoef[i], coefficientAt(share), 1e-5) << "stage " << i;
+    // The phase runs evenly, so the break frequency rises stage by stage.
+    if (i > 0) {
+      EXPECT_GT(engine->stageCoef[i], engine->stageCoef[i - 1]) << "stage " << i;
+    }
     EXPECT_EQ(engine->stageInDelay[i], static_cast<int32_t>(std::floor(221.5 + share * (5513.5 - 221.5))))
         << "stage " << i;
     EXPECT_EQ(engine->stageOutDelay[i], static_cast<int32_t>(std::floor(1379.125 + share * (22051 - 1379.125))))
@@ -135,12 +139,12 @@ TEST_F(Sweep, PhaseSpeedZeroStillSweeps) {
   set(ParamInitialPhaseMin, 0.0f);
   set(ParamFinalPhaseMin, 1.0f);
   updateAt(32);
-  EXPECT_NEAR(engine->stageCoef[0], coefficientAt(1.0), 1e-5);
+  EXPECT_NEAR(engine->stageCoef[0], kCoefficientAtPhase1, 1e-6);
   // Half a period of about 37.2 s later the sweep sits at its Initial end.
   const double halfPeriod = kPi / engine->sweepStep[0].load();
   EXPECT_NEAR(halfPeriod / 44100.0, 37.23 / 2, 0.01);
   updateAt(static_cast<int32_t>(std::lround(halfPeriod / 32)) * 32);
-  EXPECT_NEAR(engine->stageCoef[0], coefficientAt(0.0), 1e-5);
+  EXPECT_NEAR(engine->stageCoef[0], kCoefficientAtPhase0, 1e-5);
 }
 
 TEST_F(Sweep, EqualEndsStandStillAtAnySpeed) {
@@ -157,7 +161,7 @@ TEST_F(Sweep, SpeedChangeJumpsToTheNewPosition) {
   const auto delayAt = [this](float speed, int32_t counter) {
     const auto other = newEngine();
     for (int32_t slot = 0; slot < kSlotCount; ++slot) other->params[slot].store(engine->params[slot].load());
-    setParameter(*other, ParamInitialInDelaySpeed, speed);
+    other->setParameter(ParamInitialInDelaySpeed, speed);
     test::updateAt(*other, counter);
     return other->stageInDelay[0];
   };

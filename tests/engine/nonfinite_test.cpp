@@ -7,7 +7,7 @@
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
-#include "tests/oracle/presets.h"
+#include "tests/support/FactoryPrograms.h"
 
 namespace torvix::test {
 namespace {
@@ -31,8 +31,8 @@ bool linesFinite(const Engine& engine) {
 class NonFinite : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    applyProgram(*engine, GetParam());
-    setParameter(*engine, ParamBands, 1.0f);
+    factory::applyProgram(*engine, GetParam());
+    engine->setParameter(ParamBands, 1.0f);
   }
   std::unique_ptr<Engine> engine = [] {
     auto e = std::make_unique<Engine>();
@@ -59,8 +59,8 @@ TEST_P(NonFinite, SamplesCountAsSilence) {
   }
   auto reference = std::make_unique<Engine>();
   reference->initialise(44100.0f);
-  applyProgram(*reference, GetParam());
-  setParameter(*reference, ParamBands, 1.0f);
+  factory::applyProgram(*reference, GetParam());
+  reference->setParameter(ParamBands, 1.0f);
 
   const Stereo out = render(*engine, faulty, {512});
   EXPECT_TRUE(allFinite(out.left.data(), out.left.size()));
@@ -76,7 +76,7 @@ TEST_P(NonFinite, OverflowingStagesRecoverWithinOneBlock) {
   for (size_t n = 0; n < huge.left.size(); ++n) {
     huge.left[n] = huge.right[n] = n % 2 == 0 ? 3.4e38f : -3.4e38f;
   }
-  EXPECT_TRUE(sameBits(render(twin.oracle, huge, {kBlock}), render(*twin.engine, huge, {kBlock})));
+  EXPECT_TRUE(sameBits(render(*twin.reference, huge, {kBlock}), render(*twin.engine, huge, {kBlock})));
   EXPECT_TRUE(linesFinite(*twin.engine));
 
   const Stereo audio = musicalSignal(5 * 44100, 7);
@@ -84,12 +84,12 @@ TEST_P(NonFinite, OverflowingStagesRecoverWithinOneBlock) {
   EXPECT_TRUE(allFinite(after.left.data() + kBlock, after.left.size() - kBlock));
   EXPECT_TRUE(allFinite(after.right.data() + kBlock, after.right.size() - kBlock));
   EXPECT_TRUE(linesFinite(*twin.engine));
-  EXPECT_TRUE(sameBits(render(twin.oracle, audio, {kBlock}), after));
-  EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
+  EXPECT_TRUE(sameBits(render(*twin.reference, audio, {kBlock}), after));
+  EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NonFinite, ::testing::Range(0, oracle::kProgramCount),
-                         [](const auto& test) { return std::string(oracle::kPrograms[test.param].name); });
+INSTANTIATE_TEST_SUITE_P(Programs, NonFinite, ::testing::Range(0, factory::kProgramCount),
+                         [](const auto& test) { return std::string(factory::kPrograms[test.param].name); });
 
 }  // namespace
 }  // namespace torvix::test

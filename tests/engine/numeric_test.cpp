@@ -16,20 +16,10 @@ struct RoundCase {
 
 // Floor for ordinary values; only a fraction above 0.9999999 rounds up.
 constexpr RoundCase kRoundCases[] = {
-    {0.0f, 0},
-    {0.5f, 0},
-    {0.9999999f, 0},           // 1 - 2^-23: fraction just under the limit
-    {0.99999994f, 1},          // 1 - 2^-24: just over it
-    {1.0f, 1},
-    {2.9999998f, 2},
-    {15.99f * 0.0625f, 0},
-    {15.99f, 15},
-    {221.5f, 221},
-    {1379.125f, 1379},
-    {5513.5f, 5513},
-    {22051.0f, 22051},
-    {-0.3f, -1},
-    {-1.0f, -1},
+    {0.0f, 0},         {0.5f, 0},       {0.9999999f, 0},  // 1 - 2^-23: fraction just under the limit
+    {0.99999994f, 1},                                     // 1 - 2^-24: just over it
+    {1.0f, 1},         {2.9999998f, 2}, {15.99f * 0.0625f, 0}, {15.99f, 15}, {221.5f, 221},
+    {1379.125f, 1379}, {5513.5f, 5513}, {22051.0f, 22051},     {-0.3f, -1},  {-1.0f, -1},
 };
 
 TEST(RoundIndex, FloorsExceptJustBelowTheNextInteger) {
@@ -73,12 +63,8 @@ struct GainCase {
 };
 
 constexpr GainCase kGainCases[] = {
-    {1.0f, 40.0f, 0.000869},
-    {0.5f, 40.0f, -19.999131},
-    {0.001f, 40.0f, -39.959128},
-    {1.0f, 10.0f, 0.000869},
-    {0.5f, 10.0f, -4.999131},
-    {0.001f, 10.0f, -9.989131},
+    {1.0f, 40.0f, 0.000869}, {0.5f, 40.0f, -19.999131}, {0.001f, 40.0f, -39.959128},
+    {1.0f, 10.0f, 0.000869}, {0.5f, 10.0f, -4.999131},  {0.001f, 10.0f, -9.989131},
 };
 
 TEST(DbGain, MapsTheTravelOntoDecibels) {
@@ -113,8 +99,8 @@ struct ClampCase {
 TEST(ClampParameter, KeepsValuesInTheUnitRange) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const ClampCase cases[] = {
-      {1.5f, 1.0f}, {1.0f, 1.0f}, {0.4f, 0.4f}, {0.0f, 0.0f}, {-0.2f, 0.0f},
-      {kInf, 1.0f}, {-kInf, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+      {1.5f, 1.0f},  {1.0f, 1.0f}, {0.4f, 0.4f},  {0.0f, 0.0f},
+      {-0.2f, 0.0f}, {kInf, 1.0f}, {-kInf, 0.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(clampParameter(c.value), c.expected) << "value " << c.value;

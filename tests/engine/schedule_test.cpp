@@ -1,10 +1,10 @@
 // Whatever the host does between and with its blocks, the engine's output and
-// state stay those of the frame-by-frame oracle.
+// state stay those of the frame-by-frame reference engine.
 #include <gtest/gtest.h>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
-#include "tests/oracle/presets.h"
+#include "tests/support/FactoryPrograms.h"
 
 namespace torvix::test {
 namespace {
@@ -16,29 +16,29 @@ class Schedule : public ::testing::Test {
     frames = std::min(frames, input.frames() - at);
     const float* in[2] = {input.left.data() + at, input.right.data() + at};
     float* e[2] = {engineOut.left.data() + at, engineOut.right.data() + at};
-    float* o[2] = {oracleOut.left.data() + at, oracleOut.right.data() + at};
+    float* o[2] = {referenceOut.left.data() + at, referenceOut.right.data() + at};
     if (accumulate) {
       twin.engine->process(in, e, frames);
-      twin.oracle.process(in, o, frames);
+      twin.reference->process(in, o, frames);
     } else {
       twin.engine->processReplacing(in, e, frames);
-      twin.oracle.processReplacing(in, o, frames);
+      twin.reference->processReplacing(in, o, frames);
     }
     at += frames;
   }
   void start(int32_t frames) {
     engineOut = Stereo(frames);
-    oracleOut = Stereo(frames);
+    referenceOut = Stereo(frames);
     at = 0;
   }
   void expectSame() {
-    EXPECT_TRUE(sameBits(oracleOut, engineOut));
-    EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
+    EXPECT_TRUE(sameBits(referenceOut, engineOut));
+    EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
   }
 
   Twin twin;
   Noise dice{2024};
-  Stereo engineOut, oracleOut;
+  Stereo engineOut, referenceOut;
   int32_t at = 0;
 };
 
@@ -70,7 +70,7 @@ TEST_F(Schedule, ParameterChangesBetweenBlocks) {
         twin.set(ParamLimit, static_cast<float>(dice.nextBelow(81)) / 80.0f);
         break;
       case 2:
-        twin.applyProgram(static_cast<int>(dice.nextBelow(oracle::kProgramCount)));
+        twin.applyProgram(static_cast<int>(dice.nextBelow(factory::kProgramCount)));
         break;
       case 3:
         twin.set(ParamInitialOutDelaySpeed + static_cast<int32_t>(dice.nextBelow(2)), 0.5f * (dice.next() + 1.0f));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -14,18 +15,32 @@ namespace {
 class SignalPath : public ::testing::Test {
  protected:
   void SetUp() override { engine->initialise(44100.0f); }
-  void set(int32_t slot, float value) { setParameter(*engine, slot, value); }
+  void set(int32_t slot, float value) { engine->setParameter(slot, value); }
 
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
 };
 
-TEST_F(SignalPath, BothOutputsCarryTheSameSignal) {
+// The chain is fed the mono sum: which input channel carries what does not
+// matter, and both outputs carry the one mix.
+TEST_F(SignalPath, TheMixIsOfTheMonoSumOnBothOutputs) {
   for (const int program : {0, 1, 7}) {
-    applyProgram(*engine, program);
-    set(ParamBands, 1.0f);
-    const Stereo out = render(*engine, musicalSignal(44100, 3), {512});
-    EXPECT_EQ(std::memcmp(out.left.data(), out.right.data(), out.left.size() * sizeof(float)), 0)
-        << "program " << program;
+    SCOPED_TRACE(::testing::Message() << "program " << program);
+    const Stereo in = musicalSignal(44100, 3);
+    ASSERT_NE(in.left, in.right);
+    Stereo swapped = in;
+    std::swap(swapped.left, swapped.right);
+    auto first = std::make_unique<Engine>();
+    auto other = std::make_unique<Engine>();
+    for (Engine* e : {first.get(), other.get()}) {
+      e->initialise(44100.0f);
+      factory::applyProgram(*e, program);
+      e->setParameter(ParamBands, 1.0f);
+    }
+    const Stereo out = render(*first, in, {512});
+    const Stereo outSwapped = render(*other, swapped, {512});
+    EXPECT_TRUE(sameBits(out, outSwapped));
+    EXPECT_EQ(out.left, out.right);
+    EXPECT_NE(out.left, in.left);
   }
 }
 
@@ -49,8 +64,8 @@ TEST_F(SignalPath, DryPathIsTheMonoSum) {
 TEST_F(SignalPath, ProcessAddsAndProcessReplacingReplaces) {
   auto twin = std::make_unique<Engine>();
   twin->initialise(44100.0f);
-  applyProgram(*engine, 3);
-  applyProgram(*twin, 3);
+  factory::applyProgram(*engine, 3);
+  factory::applyProgram(*twin, 3);
   const Stereo in = musicalSignal(4096, 5);
   const Stereo before = sine(4096, 100.0, 0.5f);
   Stereo replaced = before;
@@ -71,8 +86,8 @@ TEST_F(SignalPath, ProcessAddsAndProcessReplacingReplaces) {
 TEST_F(SignalPath, BuffersMayBeShared) {
   auto twin = std::make_unique<Engine>();
   twin->initialise(44100.0f);
-  applyProgram(*engine, 7);
-  applyProgram(*twin, 7);
+  factory::applyProgram(*engine, 7);
+  factory::applyProgram(*twin, 7);
   const Stereo in = musicalSignal(2048, 9);
   const Stereo separate = render(*engine, in, {512});
   Stereo shared = in;
@@ -109,7 +124,7 @@ TEST_P(FirstFrames, PassThroughWithRisingGains) {
 INSTANTIATE_TEST_SUITE_P(StageCounts, FirstFrames, ::testing::Values(1, 16));
 
 TEST_F(SignalPath, LimitZeroSettlesEveryStageAtTheFloor) {
-  applyProgram(*engine, 0);
+  factory::applyProgram(*engine, 0);
   set(ParamLimit, 0.0f);
   set(ParamBands, 1.0f);
   render(*engine, musicalSignal(44100, 11), {512});
@@ -127,7 +142,7 @@ TEST_F(SignalPath, LevelUnderTheThresholdSettlesAtUnity) {
     float bands;
   } cases[] = {{1.0f, 2.0f, 1.0f}, {0.5f, 0.001f, 0.0f}};
   for (const auto& c : cases) {
-    applyProgram(*engine, 3);
+    factory::applyProgram(*engine, 3);
     set(ParamLimit, c.limit);
     set(ParamBands, c.bands);
     render(*engine, whiteNoise(44100, 13, c.amplitude), {512});
@@ -143,7 +158,7 @@ TEST_F(SignalPath, EmptyBlocksChangeNothing) {
   twin.applyProgram(5);
   const Stereo in = musicalSignal(1000, 17);
   render(*twin.engine, in, {1000});
-  render(twin.oracle, in, {1000});
+  render(*twin.reference, in, {1000});
   float marker[2] = {0.125f, -0.5f};
   float* out[2] = {&marker[0], &marker[1]};
   const float* inputs[2] = {in.left.data(), in.right.data()};
@@ -153,7 +168,7 @@ TEST_F(SignalPath, EmptyBlocksChangeNothing) {
   twin.engine->process(inputs, out, -1);
   EXPECT_EQ(marker[0], 0.125f);
   EXPECT_EQ(marker[1], -0.5f);
-  EXPECT_TRUE(sameState(twin.oracle.state(), *twin.engine));
+  EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
 }
 
 // With both ends of every sweep equal the sweeps' positions do not matter, so a
@@ -162,12 +177,12 @@ TEST_F(SignalPath, CounterWrapLeavesTheLinesUndisturbed) {
   auto unwrapped = std::make_unique<Engine>();
   unwrapped->initialise(44100.0f);
   for (Engine* e : {engine.get(), unwrapped.get()}) {
-    applyProgram(*e, 7);
+    factory::applyProgram(*e, 7);
     for (const int32_t initial : {ParamInitialPhaseMin, ParamInitialPhaseMax, ParamInitialInDelayMin,
                                   ParamInitialInDelayMax, ParamInitialOutDelayMin, ParamInitialOutDelayMax}) {
-      setParameter(*e, initial + 1, e->params[initial].load());
+      e->setParameter(initial + 1, e->params[initial].load());
     }
-    setParameter(*e, ParamBands, 1.0f);
+    e->setParameter(ParamBands, 1.0f);
   }
   constexpr int32_t kLead = 50000;
   engine->sampleCounter = (1 << 30) - kLead;

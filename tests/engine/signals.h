@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/Stereo.h"
+
 namespace torvix::test {
-
-struct Stereo {
-  std::vector<float> left;
-  std::vector<float> right;
-
-  explicit Stereo(int32_t frames = 0) : left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames)) {}
-  int32_t frames() const { return static_cast<int32_t>(left.size()); }
-};
 
 // A small, portable generator: the same numbers on every target.
 class Noise {

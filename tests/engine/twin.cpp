@@ -1,5 +1,6 @@
 #include "tests/engine/twin.h"
 
+#include <atomic>
 #include <cstring>
 #include <sstream>
 
@@ -8,12 +9,25 @@ namespace torvix::test {
 namespace {
 
 template <class T>
+T value(const std::atomic<T>& x) {
+  return x.load();
+}
+template <class T>
+T value(const T& x) {
+  return x;
+}
+
+template <class T>
 bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 class Comparison {
  public:
+  template <class T>
+  void field(const char* name, const std::atomic<T>& expected, const std::atomic<T>& actual) {
+    field(name, expected.load(), actual.load());
+  }
   template <class T>
   void field(const char* name, const T& expected, const T& actual) {
     if (!sameBits(expected, actual)) {
@@ -24,9 +38,10 @@ class Comparison {
   template <class T, class U>
   void array(const char* name, const T* expected, const U* actual, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
-      const T a = actual[i];
-      if (!sameBits(expected[i], a)) {
-        result_ << name << "[" << i << "]: expected " << expected[i] << ", got " << a << "\n";
+      const auto e = value(expected[i]);
+      const auto a = value(actual[i]);
+      if (!sameBits(e, a)) {
+        result_ << name << "[" << i << "]: expected " << e << ", got " << a << "\n";
         ok_ = false;
         return;
       }
@@ -43,9 +58,9 @@ class Comparison {
 
 }  // namespace
 
-::testing::AssertionResult sameState(const oracle::State& e, const Engine& a) {
+::testing::AssertionResult sameState(const EngineState& e, const EngineState& a) {
   Comparison c;
-  c.field("lastStage", e.lastStage, a.lastStage.load());
+  c.field("lastStage", e.lastStage, a.lastStage);
   for (int32_t line = 0; line < kLineCount; ++line) {
     c.array("stageIn", e.stageIn[line], a.stageIn[line], kLineLength);
     c.array("stageOut", e.stageOut[line], a.stageOut[line], kLineLength);
@@ -56,15 +71,15 @@ class Comparison {
   c.array("levelEnv", e.levelEnv, a.levelEnv, kMaxStages);
   c.array("levelSmooth", e.levelSmooth, a.levelSmooth, kMaxStages);
   c.array("stageGain", e.stageGain, a.stageGain, kMaxStages);
-  c.field("limitThreshold", e.limitThreshold, a.limitThreshold.load());
+  c.field("limitThreshold", e.limitThreshold, a.limitThreshold);
   c.field("limitFloor", e.limitFloor, a.limitFloor);
   c.field("gainInWeight", e.gainInWeight, a.gainInWeight);
   c.field("gainScale", e.gainScale, a.gainScale);
   c.field("gainNow", e.gainNow, a.gainNow);
   c.array("params", e.params, a.params, kSlotCount);
   c.field("sampleCounter", e.sampleCounter, a.sampleCounter);
-  c.field("wetGain", e.wetGain, a.wetGain.load());
-  c.field("dryGain", e.dryGain, a.dryGain.load());
+  c.field("wetGain", e.wetGain, a.wetGain);
+  c.field("dryGain", e.dryGain, a.dryGain);
   c.array("stageCoef", e.stageCoef, a.stageCoef, kMaxStages);
   c.array("stageInDelay", e.stageInDelay, a.stageInDelay, kMaxStages);
   c.array("stageOutDelay", e.stageOutDelay, a.stageOutDelay, kMaxStages);

@@ -1,5 +1,5 @@
-// The product's engine and the oracle side by side, driven with the same
-// parameter writes, and the field-by-field comparison of their states.
+// The fast engine and the reference engine side by side, driven with the
+// same parameter writes, and the field-by-field comparison of their states.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,34 +7,34 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "tests/oracle/drive.h"
-#include "tests/oracle/oracle.h"
+#include "engine/ReferenceEngine.h"
+#include "tests/support/FactoryPrograms.h"
 
 namespace torvix::test {
 
-using oracle::applyProgram;
-using oracle::setParameter;
-
 // Every field, bit for bit, the lines included.
-::testing::AssertionResult sameState(const oracle::State& expected, const Engine& actual);
+::testing::AssertionResult sameState(const EngineState& expected, const EngineState& actual);
 
 struct Twin {
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-  oracle::Oracle oracle{44100.0f};
+  std::unique_ptr<ReferenceEngine> reference = std::make_unique<ReferenceEngine>();
 
-  Twin() { engine->initialise(44100.0f); }
+  Twin() {
+    engine->initialise(44100.0f);
+    reference->initialise(44100.0f);
+  }
   void set(int32_t slot, float value) {
-    setParameter(*engine, slot, value);
-    oracle.setParameter(slot, value);
+    engine->setParameter(slot, value);
+    reference->setParameter(slot, value);
   }
   void applyProgram(int program) {
-    oracle::applyProgram(*engine, program);
-    oracle.applyProgram(program);
+    factory::applyProgram(*engine, program);
+    factory::applyProgram(*reference, program);
   }
   // Both counters at `counter`: the test-only way to reach the wrap.
   void setCounter(int32_t counter) {
     engine->sampleCounter = counter;
-    oracle.state().sampleCounter = counter;
+    reference->sampleCounter = counter;
   }
 };
 

@@ -108,7 +108,8 @@ constexpr float kProgramBound = 1e4f;
 std::vector<Case> cases() {
   std::vector<Case> all;
   for (int32_t p = 0; p < 8; ++p) {
-    all.push_back({"Program" + std::to_string(p), [p](host::Plugin& plugin) { plugin.setProgram(p); }, 60.0, kProgramBound});
+    all.push_back(
+        {"Program" + std::to_string(p), [p](host::Plugin& plugin) { plugin.setProgram(p); }, 60.0, kProgramBound});
   }
   all.push_back({"AllZero", [](host::Plugin& plugin) { setAll(plugin, 0.0f); }, 40.0, kProgramBound});
   all.push_back({"AllOne", [](host::Plugin& plugin) { setAll(plugin, 1.0f); }, 40.0, kProgramBound});

@@ -1,7 +1,7 @@
 // The audio routines, and everything a host may call on its audio thread
-// (parameters, programs, MIDI blocks and with them the editor bridge's
-// update), take nothing from the heap and no lock: either can stall the
-// audio thread for as long as the system or another thread likes. Checked
+// (parameters, programs, MIDI blocks), take nothing from the heap and no
+// lock: either can stall the audio thread for as long as the system or
+// another thread likes. Checked
 // with the editor closed and with it open (composed without a window system).
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 
 #include "formats/vst2/Vst2Plugin.h"
 #include "tests/hardening/RealtimeProbe.h"
+#include "tests/support/EventBlock.h"
 
 namespace torvix::test {
 namespace {
 
 constexpr int32_t kBlock = 512;
-constexpr size_t kEvents = 13;
 
 vst2::intptr VST_CALL quietHost(vst2::AEffect*, vst2::int32 opcode, vst2::int32, vst2::intptr, void*, float) {
   return opcode == vst2::audioMasterVersion ? 2400 : 0;
@@ -44,17 +44,17 @@ class Realtime : public ::testing::TestWithParam<bool> {
       channel->resize(kBlock);
       for (float& x : *channel) x = noise(random);
     }
+    // Controllers, notes, pitch bend, a SysEx and a null.
+    std::vector<vst2::VstEvent*> pointers;
     for (int32_t i = 0; i < 12; ++i) {
+      const uint8_t status[] = {0xB0, 0x90, 0x80, 0xE0};
       vst2::VstMidiEvent& e = midi[static_cast<size_t>(i)];
-      e.type = i == 11 ? vst2::kVstSysExType : vst2::kVstMidiType;
-      e.byteSize = sizeof(vst2::VstMidiEvent);
-      const char status[] = {'\xB0', '\x90', '\x80', '\xE0'};
-      e.midiData[0] = status[i % 4];
-      e.midiData[1] = static_cast<char>(i * 7);
-      e.midiData[2] = static_cast<char>(i * 11);
-      eventPointers[static_cast<size_t>(i)] = reinterpret_cast<vst2::VstEvent*>(&e);
+      e = midiEvent(status[i % 4], static_cast<uint8_t>(i * 7), static_cast<uint8_t>(i * 11));
+      if (i == 11) e.type = vst2::kVstSysExType;
+      pointers.push_back(reinterpret_cast<vst2::VstEvent*>(&e));
     }
-    eventPointers[12] = nullptr;
+    pointers.push_back(nullptr);
+    block = std::make_unique<EventBlock>(pointers);
   }
 
   void TearDown() override { dispatch(vst2::effClose); }
@@ -92,27 +92,15 @@ class Realtime : public ::testing::TestWithParam<bool> {
          [this] {
            for (int32_t p = 0; p < kProgramCount; ++p) dispatch(vst2::effSetProgram, 0, p);
          }},
-        {"processEvents", [this] { dispatch(vst2::effProcessEvents, 0, 0, events()); }},
+        {"processEvents", [this] { dispatch(vst2::effProcessEvents, 0, 0, block->get()); }},
     };
-  }
-
-  // A block of 13 events: controllers, notes, pitch bend, a SysEx and a null.
-  vst2::VstEvents* events() {
-    block.header.numEvents = kEvents;
-    // The record declares two pointers; a host's block goes on past them.
-    vst2::VstEvent** slots = block.header.events;
-    for (size_t i = 0; i < kEvents; ++i) slots[i] = eventPointers[i];
-    return &block.header;
   }
 
   vst2::AEffect* effect = nullptr;
   std::vector<float> inL, inR, outL, outR;
   vst2::VstMidiEvent midi[12]{};
-  vst2::VstEvent* eventPointers[kEvents]{};
-  struct {
-    vst2::VstEvents header;
-    vst2::VstEvent* more[kEvents - 2];
-  } block{};
+  // Built before the probe starts: the builder allocates.
+  std::unique_ptr<EventBlock> block;
 };
 
 TEST_P(Realtime, NoAllocationAndNoLock) {

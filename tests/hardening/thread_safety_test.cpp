@@ -16,6 +16,7 @@
 
 #include "host/EditorHost.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/EventBlock.h"
 
 namespace torvix::test {
 namespace {
@@ -28,23 +29,17 @@ constexpr size_t kEvents = 9;
 // note, the record's two declared pointers followed by the rest.
 struct MidiBlock {
   MidiBlock() {
-    for (size_t i = 0; i < kEvents; ++i) {
-      vst2::VstMidiEvent& e = midi[i];
-      e.type = vst2::kVstMidiType;
-      e.byteSize = sizeof(vst2::VstMidiEvent);
-      e.midiData[0] = static_cast<char>(i + 1 == kEvents ? 0x90 : 0xB0 | i);
-      e.midiData[1] = static_cast<char>(i * 13 % 128);
-      e.midiData[2] = static_cast<char>(i * 29 % 128);
-    }
-    block.header.numEvents = kEvents;
-    vst2::VstEvent** slots = block.header.events;
-    for (size_t i = 0; i < kEvents; ++i) slots[i] = reinterpret_cast<vst2::VstEvent*>(&midi[i]);
+    for (size_t i = 0; i < kEvents; ++i)
+      midi[i] = midiEvent(static_cast<uint8_t>(i + 1 == kEvents ? 0x90 : 0xB0 | i), static_cast<uint8_t>(i * 13 % 128),
+                          static_cast<uint8_t>(i * 29 % 128));
+  }
+  std::vector<vst2::VstEvent*> pointers() {
+    std::vector<vst2::VstEvent*> out;
+    for (vst2::VstMidiEvent& e : midi) out.push_back(reinterpret_cast<vst2::VstEvent*>(&e));
+    return out;
   }
   vst2::VstMidiEvent midi[kEvents]{};
-  struct {
-    vst2::VstEvents header;
-    vst2::VstEvent* more[kEvents - 2];
-  } block{};
+  EventBlock block{pointers()};
 };
 
 // The editor's thread: a host window when the window system answers, else
@@ -108,7 +103,7 @@ TEST_F(PluginTest, AutomationAudioAndEditorOnTheirOwnThreads) {
         inR[static_cast<size_t>(n)] = noise(random);
         outL[static_cast<size_t>(n)] = outR[static_cast<size_t>(n)] = 0.0f;
       }
-      if (block % 4 == 0) plugin->dispatch(vst2::effProcessEvents, 0, 0, &midi.block.header);
+      if (block % 4 == 0) plugin->dispatch(vst2::effProcessEvents, 0, 0, midi.block.get());
       if (block % 2 == 0) {
         plugin->processReplacing(inputs, outputs, kBlock);
       } else {

@@ -12,7 +12,7 @@
 #include <map>
 #include <thread>
 
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
 #include "model/Parameters.h"

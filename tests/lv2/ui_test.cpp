@@ -10,7 +10,7 @@
 #include <cmath>
 #include <thread>
 
-#include "editor/EditorLayout.h"
+#include "model/EditorLayout.h"
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
 #include "host/ParentWindow.h"

@@ -90,19 +90,27 @@ TEST(NumberText, ShortestGeneralFormWithAPoint) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0, "0"},        {-0.0, "0"},      {500, "500"},   {-35.1, "-35.1"},
-               {0.05, "0.05"},  {281.2, "281.2"}, {12.3, "12.3"}, {1.0 / 3, "0.333333333333333"},
+  } cases[] = {{0, "0"},
+               {-0.0, "0"},
+               {500, "500"},
+               {-35.1, "-35.1"},
+               {0.05, "0.05"},
+               {281.2, "281.2"},
+               {12.3, "12.3"},
+               {1.0 / 3, "0.333333333333333"},
                {123456789012345.0, "123456789012345"}};
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
 TEST(NumberText, IgnoresTheProcessLocale) {
-  // Hosts switch the C locale; a comma locale must not reach the readout.
+  // Hosts switch the C locale; a comma locale must not reach the texts.
   const char* chosen = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "German"})
     if ((chosen = std::setlocale(LC_ALL, name))) break;
-  if (!chosen) GTEST_SKIP() << "no comma locale on this machine";
+  ASSERT_NE(chosen, nullptr) << "no comma locale: scripts/setup.sh installs de_DE.UTF-8";
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
   EXPECT_EQ(numberText(-35.1), "-35.1");
+  EXPECT_EQ(text(ParamInitialInDelayMin, 0.25f), "31.2ms");
   std::setlocale(LC_ALL, "C");
 }
 

@@ -7,36 +7,35 @@
 #include <random>
 #include <vector>
 
-#include "tests/oracle/oracle.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/ReferenceInstance.h"
+#include "tests/support/Stereo.h"
 
 namespace torvix::test {
 namespace {
 
 constexpr int32_t kFrames = 2 * 44100;
 
-struct Stereo {
-  std::vector<float> left, right;
-};
-
 // A sine pair with noise, different in each channel, with quiet passages so
 // that the limiters both engage and let go.
 Stereo testSignal(int32_t frames, uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> noise(-0.3f, 0.3f);
-  Stereo s{std::vector<float>(static_cast<size_t>(frames)), std::vector<float>(static_cast<size_t>(frames))};
+  Stereo s(frames);
   for (int32_t n = 0; n < frames; ++n) {
     const double t = n / 44100.0;
     const double envelope = (n / 11025) % 3 == 2 ? 0.05 : 1.0;
-    s.left[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 220 * t)) + noise(random);
-    s.right[static_cast<size_t>(n)] = static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 331 * t)) + noise(random);
+    s.left[static_cast<size_t>(n)] =
+        static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 220 * t)) + noise(random);
+    s.right[static_cast<size_t>(n)] =
+        static_cast<float>(envelope * 0.6 * std::sin(2 * std::numbers::pi * 331 * t)) + noise(random);
   }
   return s;
 }
 
 // Feeds the signal in blocks of `block` frames to both, output buffers
 // pre-filled with garbage that processReplacing must overwrite.
-void expectSameBits(host::Plugin& plugin, oracle::Oracle& reference, const Stereo& in, int32_t block,
+void expectSameBits(host::Plugin& plugin, ReferenceEngine& reference, const Stereo& in, int32_t block,
                     const std::string& what) {
   std::vector<float> outL(static_cast<size_t>(block)), outR(static_cast<size_t>(block));
   std::vector<float> refL(static_cast<size_t>(block)), refR(static_cast<size_t>(block));
@@ -70,14 +69,13 @@ TEST_F(PluginTest, EveryProgramMatchesThePlainEngineBitForBit) {
       const int32_t block = blocks[combination++ % 5];
       auto instance = newInstance();
       ASSERT_TRUE(instance);
-      oracle::Oracle reference;
-      reference.applyProgram(7);
+      const auto reference = referenceInstance();
       instance->setProgram(program);
-      reference.applyProgram(program);
+      factory::applyProgram(*reference, program);
       instance->setParameter(3, chain.bands);
-      reference.setParameter(3, chain.bands);
-      ASSERT_EQ(reference.state().lastStage + 1, chain.stages);
-      expectSameBits(*instance, reference, in, block,
+      reference->setParameter(3, chain.bands);
+      ASSERT_EQ(reference->lastStage + 1, chain.stages);
+      expectSameBits(*instance, *reference, in, block,
                      "program " + std::to_string(program) + ", " + std::to_string(chain.stages) +
                          " stages, blocks of " + std::to_string(block));
       if (HasFatalFailure()) return;
@@ -91,14 +89,13 @@ TEST_F(PluginTest, HostSampleRateDoesNotChangeTheSound) {
   ASSERT_TRUE(at48k);
   at48k->dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.0f);
   at48k->dispatch(vst2::effSetBlockSize, 0, 256);
-  oracle::Oracle reference;  // 44,100 Hz timing, whatever the host says
-  reference.applyProgram(7);
+  const auto reference = referenceInstance();  // 44,100 Hz timing, whatever the host says
   std::vector<float> outL(8192), outR(8192), refL(8192), refR(8192);
   float* inputs[2] = {const_cast<float*>(in.left.data()), const_cast<float*>(in.right.data())};
   float* outputs[2] = {outL.data(), outR.data()};
   float* refOutputs[2] = {refL.data(), refR.data()};
   at48k->processReplacing(inputs, outputs, 8192);
-  reference.processReplacing(inputs, refOutputs, 8192);
+  reference->processReplacing(inputs, refOutputs, 8192);
   EXPECT_EQ(outL, refL);
   EXPECT_EQ(outR, refR);
 }

@@ -51,9 +51,7 @@ TEST_F(PluginTest, ConstructionAsksVersionThenSampleRateAndNothingElse) {
   EXPECT_EQ(calls[1].opcode, audioMasterGetSampleRate);
 }
 
-TEST_F(PluginTest, HostWithoutVersionGetsNoInstance) {
-  EXPECT_EQ(newInstance({0, 44100.0f}), nullptr);
-}
+TEST_F(PluginTest, HostWithoutVersionGetsNoInstance) { EXPECT_EQ(newInstance({0, 44100.0f}), nullptr); }
 
 TEST_F(PluginTest, ResumeAsksForMidiAndSuspendAsksNothing) {
   plugin->clearCalls();
@@ -80,9 +78,9 @@ TEST_F(PluginTest, CanDoAnswersYesOrNoNeverDontKnow) {
     intptr answer;
   };
   const Case cases[] = {
-      {"receiveVstEvents", 1},  {"receiveVstMidiEvent", 1}, {"receiveVstTimeInfo", 1},
-      {"receiveVstEvent", -1},  {"RECEIVEVSTEVENTS", -1},   {"", -1},
-      {"sendVstEvents", -1},    {"receiveVstEventsX", -1},  {"bypass", -1},
+      {"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"receiveVstTimeInfo", 1},
+      {"receiveVstEvent", -1}, {"RECEIVEVSTEVENTS", -1},   {"", -1},
+      {"sendVstEvents", -1},   {"receiveVstEventsX", -1},  {"bypass", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(plugin->canDo(c.text), c.answer) << '"' << c.text << '"';
 }
@@ -125,8 +123,8 @@ TEST_F(PluginTest, BaseLayerDefaults) {
 }
 
 TEST_F(PluginTest, UnhandledOpcodesAnswerZeroAndTouchNoBuffer) {
-  const int32 unhandled[] = {16, 17, 18, 20, 21, 27, 28, 30, 31, 32, 36, 37, 38, 39, 40, 41, 42,
-                             43, 44, 46, 50, 53, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64, 65, 66,
+  const int32 unhandled[] = {16, 17, 18, 20, 21, 27, 28, 30, 31, 32, 36, 37, 38, 39, 40,   41, 42,
+                             43, 44, 46, 50, 53, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64,   65, 66,
                              67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 1000, -1};
   for (int32 opcode : unhandled) {
     unsigned char buffer[512];
@@ -137,11 +135,10 @@ TEST_F(PluginTest, UnhandledOpcodesAnswerZeroAndTouchNoBuffer) {
 }
 
 TEST_F(PluginTest, NullPointersAreNeverTouched) {
-  const int32 textOpcodes[] = {effSetProgramName, effGetProgramName,  effGetParamLabel,
-                               effGetParamDisplay, effGetParamName,   effEditGetRect,
-                               effGetChunk,        effProcessEvents,  effGetProgramNameIndexed,
-                               effGetInputProperties, effGetOutputProperties, effGetEffectName,
-                               effGetVendorString, effGetProductString};
+  const int32 textOpcodes[] = {
+      effSetProgramName,      effGetProgramName, effGetParamLabel,   effGetParamDisplay,       effGetParamName,
+      effEditGetRect,         effGetChunk,       effProcessEvents,   effGetProgramNameIndexed, effGetInputProperties,
+      effGetOutputProperties, effGetEffectName,  effGetVendorString, effGetProductString};
   for (int32 opcode : textOpcodes) EXPECT_EQ(plugin->dispatch(opcode, 0, 0, nullptr), 0) << opcode;
   EXPECT_EQ(plugin->dispatch(effCanDo, 0, 0, nullptr), -1);
 }

@@ -3,46 +3,40 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/oracle/oracle.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/EventBlock.h"
+#include "tests/support/ReferenceInstance.h"
 
 namespace torvix::test {
 namespace {
 
 using namespace vst2;
 
-VstMidiEvent midi(uint8_t status, uint8_t data1, uint8_t data2) {
-  VstMidiEvent e{};
-  e.type = kVstMidiType;
-  e.byteSize = sizeof(VstMidiEvent);
-  e.midiData[0] = static_cast<char>(status);
-  e.midiData[1] = static_cast<char>(data1);
-  e.midiData[2] = static_cast<char>(data2);
-  return e;
+// The sound of a new instance over 4096 frames.
+void expectNewInstanceSound(host::Plugin& plugin) {
+  const auto reference = referenceInstance();
+  std::vector<float> in(4096), outL(4096), outR(4096), refL(4096), refR(4096);
+  for (size_t n = 0; n < in.size(); ++n) in[n] = static_cast<float>(static_cast<double>(n * 37 % 101) / 101.0 - 0.5);
+  float* inputs[2] = {in.data(), in.data()};
+  float* outputs[2] = {outL.data(), outR.data()};
+  float* refOutputs[2] = {refL.data(), refR.data()};
+  plugin.processReplacing(inputs, outputs, 4096);
+  reference->processReplacing(inputs, refOutputs, 4096);
+  EXPECT_EQ(outL, refL);
+  EXPECT_EQ(outR, refR);
 }
-
-// A VstEvents block with room for any number of event pointers.
-struct EventBlock {
-  explicit EventBlock(std::vector<VstEvent*> list)
-      : storage(sizeof(VstEvents) + list.size() * sizeof(VstEvent*)) {
-    auto* block = reinterpret_cast<VstEvents*>(storage.data());
-    block->numEvents = static_cast<int32>(list.size());
-    for (size_t i = 0; i < list.size(); ++i) block->events[i] = list[i];
-  }
-  VstEvents* get() { return reinterpret_cast<VstEvents*>(storage.data()); }
-  std::vector<unsigned char> storage;
-};
 
 TEST_F(PluginTest, MidiEventsChangeNoHostParameterAndNoSound) {
   std::vector<VstMidiEvent> events;
-  for (int controller = 0; controller < 128; ++controller) events.push_back(midi(0xB0, static_cast<uint8_t>(controller), 127));
-  events.push_back(midi(0xBF, 7, 0));     // any channel
-  events.push_back(midi(0x90, 60, 100));  // note on
-  events.push_back(midi(0x90, 60, 0));    // note on, velocity 0
-  events.push_back(midi(0x80, 60, 64));   // note off
-  events.push_back(midi(0xE0, 0, 64));    // pitch bend
-  events.push_back(midi(0xB0, 0x80, 0x7F));  // malformed: data bytes have the top bit clear
-  events.push_back(midi(0xB0, 0xFF, 0xFF));
+  for (int controller = 0; controller < 128; ++controller)
+    events.push_back(midiEvent(0xB0, static_cast<uint8_t>(controller), 127));
+  events.push_back(midiEvent(0xBF, 7, 0));        // any channel
+  events.push_back(midiEvent(0x90, 60, 100));     // note on
+  events.push_back(midiEvent(0x90, 60, 0));       // note on, velocity 0
+  events.push_back(midiEvent(0x80, 60, 64));      // note off
+  events.push_back(midiEvent(0xE0, 0, 64));       // pitch bend
+  events.push_back(midiEvent(0xB0, 0x80, 0x7F));  // malformed: data bytes have the top bit clear
+  events.push_back(midiEvent(0xB0, 0xFF, 0xFF));
   VstEvent sysex{};
   sysex.type = kVstSysExType;
   sysex.byteSize = sizeof(VstEvent);
@@ -59,25 +53,19 @@ TEST_F(PluginTest, MidiEventsChangeNoHostParameterAndNoSound) {
 
   // Sweeps are not re-phased and no setting moves: the sound is a new
   // instance's, bit for bit.
-  oracle::Oracle reference;
-  reference.applyProgram(7);
-  std::vector<float> in(4096), outL(4096), outR(4096), refL(4096), refR(4096);
-  for (size_t n = 0; n < in.size(); ++n) in[n] = static_cast<float>(static_cast<double>(n * 37 % 101) / 101.0 - 0.5);
-  float* inputs[2] = {in.data(), in.data()};
-  float* outputs[2] = {outL.data(), outR.data()};
-  float* refOutputs[2] = {refL.data(), refR.data()};
-  plugin->processReplacing(inputs, outputs, 4096);
-  reference.processReplacing(inputs, refOutputs, 4096);
-  EXPECT_EQ(outL, refL);
+  expectNewInstanceSound(*plugin);
 }
 
-TEST_F(PluginTest, EmptyAndNegativeEventCountsDoNothing) {
+TEST_F(PluginTest, EmptyAndNegativeEventCountsReadNoEvent) {
+  // Pointers that would fault if the plug-in followed any of them.
+  auto* const poisoned = reinterpret_cast<VstEvent*>(static_cast<intptr_t>(16));
   for (int32 count : {0, -1, -1000}) {
-    VstEvents block{};
-    block.numEvents = count;
-    EXPECT_EQ(plugin->dispatch(effProcessEvents, 0, 0, &block), 1) << count;
+    EventBlock block({poisoned, poisoned});
+    block.get()->numEvents = count;
+    plugin->dispatch(effProcessEvents, 0, 0, block.get());
   }
   EXPECT_EQ(plugin->getProgram(), 7);
+  expectNewInstanceSound(*plugin);
 }
 
 }  // namespace

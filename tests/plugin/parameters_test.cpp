@@ -3,22 +3,37 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/oracle/presets.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/FactoryPrograms.h"
 
 namespace torvix::test {
 namespace {
 
 using namespace vst2;
-using oracle::kPrograms;
+using factory::kPrograms;
 
-const char* const kHostNames[22] = {
-    "Wet", "Dry", "Limit", "Bands", "Initial Phase Min", "Final Phase Min", "Inital Phase Max",
-    "Final Phase Max", "Initial Phase Speed", "Final Phase Speed", "Initial In Delay Min",
-    "Final In Delay Min", "Initial In Delay Max", "Final In Delay Max", "Initial In Delay Speed",
-    "Final In Delay Speed", "Initial Out Delay Min", "Final Out Delay Min",
-    "Initial Out Delay Max", "Final Out Delay Max", "Initial Out Delay Speed",
-    "Final Out Delay Speed"};
+const char* const kHostNames[22] = {"Wet",
+                                    "Dry",
+                                    "Limit",
+                                    "Bands",
+                                    "Initial Phase Min",
+                                    "Final Phase Min",
+                                    "Inital Phase Max",
+                                    "Final Phase Max",
+                                    "Initial Phase Speed",
+                                    "Final Phase Speed",
+                                    "Initial In Delay Min",
+                                    "Final In Delay Min",
+                                    "Initial In Delay Max",
+                                    "Final In Delay Max",
+                                    "Initial In Delay Speed",
+                                    "Final In Delay Speed",
+                                    "Initial Out Delay Min",
+                                    "Final Out Delay Min",
+                                    "Initial Out Delay Max",
+                                    "Final Out Delay Max",
+                                    "Initial Out Delay Speed",
+                                    "Final Out Delay Speed"};
 
 TEST_F(PluginTest, ParameterNamesAreCopiedWhole) {
   for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;

@@ -24,7 +24,7 @@ Stereo referenceRender(const Stereo& input, const RenderSetup& setup) {
 
   const size_t frames = input.left.size();
   const auto block = static_cast<size_t>(setup.block);
-  Stereo output{std::vector<float>(frames), std::vector<float>(frames)};
+  Stereo output(static_cast<int32_t>(frames));
   std::vector<float> inL(block), inR(block), outL(block), outR(block);
   for (size_t start = 0; start < frames; start += block) {
     const size_t count = std::min(block, frames - start);

@@ -6,11 +6,9 @@
 #include <utility>
 #include <vector>
 
-namespace torvix::test {
+#include "tests/support/Stereo.h"
 
-struct Stereo {
-  std::vector<float> left, right;
-};
+namespace torvix::test {
 
 // No program: the one a new instance starts with.
 struct RenderSetup {

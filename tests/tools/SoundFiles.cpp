@@ -50,8 +50,7 @@ Sound readSound(const std::string& path) {
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) throw std::runtime_error("cannot read " + path + ": " + sf_strerror(nullptr));
   Sound sound{info.samplerate, info.channels,
-              std::vector<float>(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels)),
-              info.format};
+              std::vector<float>(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels)), info.format};
   const sf_count_t got = sf_readf_float(file, sound.samples.data(), info.frames);
   sf_close(file);
   if (got != info.frames) throw std::runtime_error("short read from " + path);

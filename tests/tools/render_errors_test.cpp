@@ -60,15 +60,17 @@ std::string expand(const std::string& text, const std::string& dir) {
 
 TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
   const ErrorCase cases[] = {
-      {{"@/missing.wav", "-o", "@/out.wav"}, kFailed,
-       "cannot open input '@/missing.wav': No such file or directory"},
+      {{"@/missing.wav", "-o", "@/out.wav"}, kFailed, "cannot open input '@/missing.wav': No such file or directory"},
       {{"@/text.wav", "-o", "@/out.wav"}, kFailed, "cannot read input '@/text.wav': "},
       {{"@/folder.wav", "-o", "@/out.wav"}, kFailed, "input '@/folder.wav' is a directory"},
-      {{"@/three.wav", "-o", "@/out.wav"}, kFailed,
+      {{"@/three.wav", "-o", "@/out.wav"},
+       kFailed,
        "input '@/three.wav' has 3 channels; only mono and stereo files can be rendered"},
-      {{"@/short.wav", "-o", "@/out.wav"}, kFailed,
+      {{"@/short.wav", "-o", "@/out.wav"},
+       kFailed,
        "input '@/short.wav' ends after 2500 of the 44100 frames its header declares"},
-      {{"@/short.aiff", "-o", "@/out.wav"}, kFailed,
+      {{"@/short.aiff", "-o", "@/out.wav"},
+       kFailed,
        "input '@/short.aiff' ends after 2500 of the 44100 frames its header declares"},
       {{"@/in.wav", "-o", "@/out.wav", "--frobnicate"}, kUsage, "unknown option '--frobnicate'"},
       {{"@/in.wav", "-o"}, kUsage, "-o needs a value"},
@@ -89,7 +91,8 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
       {{"@/in.wav", "-o", "@/out.wav", "--set", "3"}, kUsage, "--set needs INDEX=VALUE, got '3'"},
       {{"@/in.wav", "-o", "@/out.wav", "--block", "0"}, kUsage, "block size 0 is outside 1..65536"},
       {{"@/in.wav"}, kUsage, "no output file given (-o OUTPUT)"},
-      {{"@/in.wav", "-o", "@/out.mp3"}, kUsage,
+      {{"@/in.wav", "-o", "@/out.mp3"},
+       kUsage,
        "cannot tell the format of '@/out.mp3': give it the extension .wav, .flac, .aif or .aiff"},
       {{"@/in.wav", "@/in.wav", "-o", "@/out.wav"}, kUsage, "more than one INPUT: '@/in.wav'"},
       {{"--list", "@/in.wav"}, kUsage, "--list takes no INPUT"},
@@ -122,8 +125,7 @@ TEST_F(RenderErrorsTest, TheInputIsNeverOverwritten) {
     SCOPED_TRACE(output);
     const ToolResult run = runTool({path("in.wav"), "-o", output});
     EXPECT_EQ(run.status, kFailed);
-    EXPECT_NE(run.err.find("torvix-render: the output '" + output +
-                           "' is the input file; it is never overwritten"),
+    EXPECT_NE(run.err.find("torvix-render: the output '" + output + "' is the input file; it is never overwritten"),
               std::string::npos)
         << run.err;
     EXPECT_TRUE(contents(path("in.wav")) == before);
@@ -150,8 +152,10 @@ TEST_F(RenderErrorsTest, ListGivesThePluginsOwnNames) {
   auto plugin = host::Plugin::create(*module);
   ASSERT_TRUE(plugin);
   std::string expected;
-  for (int i = 0; i < 8; ++i) expected += "program\t" + std::to_string(i) + "\t" + plugin->getProgramNameIndexed(i) + "\n";
-  for (int i = 0; i < 25; ++i) expected += "parameter\t" + std::to_string(i) + "\t" + plugin->getParameterName(i) + "\n";
+  for (int i = 0; i < 8; ++i)
+    expected += "program\t" + std::to_string(i) + "\t" + plugin->getProgramNameIndexed(i) + "\n";
+  for (int i = 0; i < 25; ++i)
+    expected += "parameter\t" + std::to_string(i) + "\t" + plugin->getParameterName(i) + "\n";
   EXPECT_EQ(run.out, expected);
   EXPECT_NE(run.out.find("program\t7\tChaotic\n"), std::string::npos);
 }

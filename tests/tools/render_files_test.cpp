@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,8 +97,8 @@ class RenderFilesTest : public ScratchTest {
 
 struct DiskCase {
   const char* what;
-  bool earlier;   // a file at the output path before the render
-  bool filled;    // the disk full but for `spare` bytes
+  bool earlier;  // a file at the output path before the render
+  bool filled;   // the disk full but for `spare` bytes
   size_t spare;
 };
 

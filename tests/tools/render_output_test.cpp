@@ -23,7 +23,10 @@ constexpr const char* kTestedPlugin = "TORVIX_PLUGIN";
 constexpr size_t kFrames = 33001;
 
 Stereo asStereo(const Sound& sound) {
-  return {sound.channel(0), sound.channel(sound.channels - 1)};
+  Stereo s;
+  s.left = sound.channel(0);
+  s.right = sound.channel(sound.channels - 1);
+  return s;
 }
 
 bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
@@ -54,18 +57,60 @@ TEST_F(RenderOutputTest, OutputIsThePluginsOwnOutputBitForBit) {
   const int aiffFloat = SF_FORMAT_AIFF | SF_FORMAT_FLOAT;
   const ExactCase cases[] = {
       {"program 0, stereo", 2, 44100, wavFloat, "in.wav", "out.wav", wavFloat, {"--program", "0"}, RenderSetup(0)},
-      {"program 0, mono feeds both inputs", 1, 44100, wavFloat, "in.wav", "out.wav", wavFloat,
-       {"--program", "0"}, RenderSetup(0)},
-      {"program 0 at 48 kHz in blocks of 100", 2, 48000, wavFloat, "in.wav", "out.wav", wavFloat,
-       {"--program", "0", "--block", "100", "--plugin", kTestedPlugin}, RenderSetup(0, 100)},
-      {"without --program the new instance's program", 2, 44100, wavFloat, "in.wav", "out.wav", wavFloat, {}, RenderSetup()},
-      {"overrides after the program, in order", 2, 44100, wavFloat, "in.wav", "out.wav", wavFloat,
+      {"program 0, mono feeds both inputs",
+       1,
+       44100,
+       wavFloat,
+       "in.wav",
+       "out.wav",
+       wavFloat,
+       {"--program", "0"},
+       RenderSetup(0)},
+      {"program 0 at 48 kHz in blocks of 100",
+       2,
+       48000,
+       wavFloat,
+       "in.wav",
+       "out.wav",
+       wavFloat,
+       {"--program", "0", "--block", "100", "--plugin", kTestedPlugin},
+       RenderSetup(0, 100)},
+      {"without --program the new instance's program",
+       2,
+       44100,
+       wavFloat,
+       "in.wav",
+       "out.wav",
+       wavFloat,
+       {},
+       RenderSetup()},
+      {"overrides after the program, in order",
+       2,
+       44100,
+       wavFloat,
+       "in.wav",
+       "out.wav",
+       wavFloat,
        {"--set", "3=1", "--program", "0", "--set", "0=0.5", "--set", "3=0.25"},
        RenderSetup(0, 512, {{3, 1.0f}, {0, 0.5f}, {3, 0.25f}})},
-      {"16-bit FLAC in, AIFF out", 2, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "in.flac", "out.aiff", aiffFloat,
-       {"--program", "0"}, RenderSetup(0)},
-      {"mono 24-bit AIFF in, WAV out", 1, 22050, SF_FORMAT_AIFF | SF_FORMAT_PCM_24, "in.aif", "out.WAV", wavFloat,
-       {"--program", "0", "--block", "1"}, RenderSetup(0, 1)},
+      {"16-bit FLAC in, AIFF out",
+       2,
+       44100,
+       SF_FORMAT_FLAC | SF_FORMAT_PCM_16,
+       "in.flac",
+       "out.aiff",
+       aiffFloat,
+       {"--program", "0"},
+       RenderSetup(0)},
+      {"mono 24-bit AIFF in, WAV out",
+       1,
+       22050,
+       SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+       "in.aif",
+       "out.WAV",
+       wavFloat,
+       {"--program", "0", "--block", "1"},
+       RenderSetup(0, 1)},
   };
   ASSERT_NE(std::getenv("TORVIX_PLUGIN"), nullptr);
   uint32_t seed = 1;

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/EditorLayout.h"
 #include "model/ParameterModel.h"
-#include "editor/EditorLayout.h"
 #include "tools/artgen/Sprites.h"
 
 namespace torvix::artgen {
@@ -26,7 +26,7 @@ constexpr int kCaptionInset = 10;
 // starts further left instead.
 constexpr int kCaptionRightMargin = 12;
 constexpr int kCaptionInsetLong = 6;
-constexpr int kCaptionEdge = 3;  // the outline and a pixel of air
+constexpr int kCaptionEdge = 3;       // the outline and a pixel of air
 constexpr int kCaptionBaseline = 10;  // below the plate's top: capitals centred
 
 void blit(Bitmap& target, const Bitmap& source, int left, int top, int width) {
@@ -47,19 +47,16 @@ void paintPlate(Bitmap& target, int left, int top) {
   }
 }
 
-void paintCaption(Bitmap& target, platform::TextRasterizer& text, const char* caption, int left,
-                  int top) {
+void paintCaption(Bitmap& target, platform::TextRasterizer& text, const char* caption, int left, int top) {
   const platform::TextMask mask = text.render(caption, {kCaptionFace, kCaptionPixels, false});
-  const int inset = kCaptionInset + mask.width + kCaptionRightMargin <= layout::kSliderWidth
-                        ? kCaptionInset
-                        : kCaptionInsetLong;
+  const int inset =
+      kCaptionInset + mask.width + kCaptionRightMargin <= layout::kSliderWidth ? kCaptionInset : kCaptionInsetLong;
   if (inset + mask.width + kCaptionEdge > layout::kSliderWidth)
     throw std::logic_error(std::string(caption) + " does not fit its plate");
   const int x0 = left + inset;
   const int y0 = top + kCaptionBaseline - mask.ascent;
   for (int y = 0; y < mask.height; ++y)
-    for (int x = 0; x < mask.width; ++x)
-      cover(target, x0 + x, y0 + y, kCaptionColour, mask.at(x, y) / 255.0);
+    for (int x = 0; x < mask.width; ++x) cover(target, x0 + x, y0 + y, kCaptionColour, mask.at(x, y) / 255.0);
 }
 
 }  // namespace

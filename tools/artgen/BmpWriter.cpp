@@ -25,8 +25,8 @@ class Bytes {
 // Headers, palette and rows, bottom row first as the format wants, each row
 // padded to four bytes. `row(y, out)` appends the pixel bytes of row y.
 template <class RowWriter>
-void write(const std::string& path, int width, int height, uint32_t bits,
-           const std::vector<ui::Colour>& palette, RowWriter row) {
+void write(const std::string& path, int width, int height, uint32_t bits, const std::vector<ui::Colour>& palette,
+           RowWriter row) {
   const auto stride = ((static_cast<uint32_t>(width) * bits + 31) / 32) * 4;
   const auto paletteBytes = static_cast<uint32_t>(palette.size() * 4);
   const uint32_t pixelsAt = 14 + 40 + paletteBytes;
@@ -60,8 +60,7 @@ void write(const std::string& path, int width, int height, uint32_t bits,
     out.data.resize(start + stride, 0);
   }
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data.data()),
-             static_cast<std::streamsize>(out.data.size()));
+  file.write(reinterpret_cast<const char*>(out.data.data()), static_cast<std::streamsize>(out.data.size()));
   if (!file) throw std::runtime_error("could not write " + path);
 }
 
@@ -71,8 +70,7 @@ void writeBmp8(const std::string& path, const Indexed& picture) {
   std::vector<ui::Colour> palette = picture.palette;
   palette.resize(256, 0);
   write(path, picture.width, picture.height, 8, palette, [&](int y, Bytes& out) {
-    for (int x = 0; x < picture.width; ++x)
-      out.u8(picture.indices[static_cast<size_t>(y * picture.width + x)]);
+    for (int x = 0; x < picture.width; ++x) out.u8(picture.indices[static_cast<size_t>(y * picture.width + x)]);
   });
 }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ui/Bitmap.h"
 #include "tools/artgen/Quantise.h"
+#include "ui/Bitmap.h"
 
 namespace torvix::artgen {
 

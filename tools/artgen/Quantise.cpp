@@ -61,8 +61,7 @@ std::vector<Colour> medianCut(std::vector<Weighted> colours, size_t boxes) {
     if (chosen == parts.size()) break;
     Box& box = parts[chosen];
     std::sort(colours.begin() + static_cast<std::ptrdiff_t>(box.begin),
-              colours.begin() + static_cast<std::ptrdiff_t>(box.end),
-              [which](const Weighted& a, const Weighted& b) {
+              colours.begin() + static_cast<std::ptrdiff_t>(box.end), [which](const Weighted& a, const Weighted& b) {
                 return channel(a.colour, which) < channel(b.colour, which);
               });
     uint64_t total = 0;
@@ -119,8 +118,7 @@ Indexed quantise(const ui::Bitmap& picture) {
     for (const Weighted& w : colours) out.palette.push_back(w.colour);
   } else {
     for (size_t i = 0; i < kExact; ++i) out.palette.push_back(colours[i].colour);
-    const std::vector<Colour> rest =
-        medianCut({colours.begin() + kExact, colours.end()}, kPaletteSize - kExact);
+    const std::vector<Colour> rest = medianCut({colours.begin() + kExact, colours.end()}, kPaletteSize - kExact);
     out.palette.insert(out.palette.end(), rest.begin(), rest.end());
   }
 

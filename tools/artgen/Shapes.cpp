@@ -15,8 +15,7 @@ void cover(Bitmap& target, int x, int y, Colour colour, double alpha) {
   target.setPixel(x, y, lerp(target.pixel(x, y), colour, alpha));
 }
 
-double roundedRectDistance(double px, double py, double left, double top, double width,
-                           double height, double radius) {
+double roundedRectDistance(double px, double py, double left, double top, double width, double height, double radius) {
   const double cx = left + width / 2;
   const double cy = top + height / 2;
   const double qx = std::abs(px - cx) - (width / 2 - radius);
@@ -32,8 +31,7 @@ bool SpanShape::contains(int x, int y) const {
 }
 
 bool SpanShape::onEdge(int x, int y) const {
-  return contains(x, y) &&
-         (!contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1));
+  return contains(x, y) && (!contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1));
 }
 
 int SpanShape::fromEnd(int x, int y) const {

@@ -19,8 +19,7 @@ void cover(Bitmap& target, int x, int y, Colour colour, double alpha);
 
 // Signed distance from the point to the edge of a rectangle with corners
 // rounded by `radius`: negative inside, positive outside.
-double roundedRectDistance(double px, double py, double left, double top, double width,
-                           double height, double radius);
+double roundedRectDistance(double px, double py, double left, double top, double width, double height, double radius);
 
 // A shape of `rows` rows: row r covers the columns from inset[r].first to
 // width - 1 - inset[r].second.

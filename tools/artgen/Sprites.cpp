@@ -52,14 +52,13 @@ Sprite knob() {
   const SpanShape shape = symmetricShape(kKnobSize, kKnobSize, {{2, 2}, {1, 1}});
   // Light from the left: grey flanks, a bright line down the middle.
   constexpr Colour kColumns[kKnobSize] = {0x000000, 0x626262, 0x73737B, 0xDEDEDE, 0xEEF6EE,
-                                           0xB4B4B4, 0x73737B, 0x626262, 0x000000};
+                                          0xB4B4B4, 0x73737B, 0x626262, 0x000000};
   Bitmap image(kKnobSize, kKnobSize, 0);
   for (int y = 0; y < kKnobSize; ++y) {
     for (int x = 0; x < kKnobSize; ++x) {
       if (!shape.contains(x, y)) continue;
       // The rim is navy where the light falls and black in the shade.
-      const Colour colour = shape.onEdge(x, y) ? lerp(0x082052, 0x000000, (x + y) / 16.0)
-                                               : kColumns[x];
+      const Colour colour = shape.onEdge(x, y) ? lerp(0x082052, 0x000000, (x + y) / 16.0) : kColumns[x];
       image.setPixel(x, y, colour);
     }
   }
@@ -74,8 +73,7 @@ Sprite readoutPlate() {
   constexpr Colour kBottom = 0x393931;
   constexpr Colour kEnd = 0x52524A;
   constexpr Colour kNearEnd = 0x5A6252;
-  const SpanShape shape = symmetricShape(
-      kWidth, kHeight, {{4, 5}, {3, 3}, {2, 3}, {2, 2}, {1, 1}, {0, 1}, {0, 1}});
+  const SpanShape shape = symmetricShape(kWidth, kHeight, {{4, 5}, {3, 3}, {2, 3}, {2, 2}, {1, 1}, {0, 1}, {0, 1}});
   Bitmap image(kWidth, kHeight, 0);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {

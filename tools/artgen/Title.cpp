@@ -74,8 +74,7 @@ void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
     }
   }
   // Stretched sideways to run from kInkLeft to kInkRight.
-  const double stretch =
-      static_cast<double>((kInkRight - kInkLeft) * kScale) / (inkRight - inkLeft);
+  const double stretch = static_cast<double>((kInkRight - kInkLeft) * kScale) / (inkRight - inkLeft);
   const int w = (kAreaRight - kAreaLeft) * kScale;
   const int h = (kAreaBottom - kAreaTop) * kScale;
   const auto sample = [&](int hx, int hy) {
@@ -99,8 +98,7 @@ void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
       double r = 0, g = 0, b = 0, alpha = 0;
       for (int sy = 0; sy < kScale; ++sy) {
         for (int sx = 0; sx < kScale; ++sx) {
-          const size_t i = static_cast<size_t>(((py - kAreaTop) * kScale + sy) * w +
-                                               (px - kAreaLeft) * kScale + sx);
+          const size_t i = static_cast<size_t>(((py - kAreaTop) * kScale + sy) * w + (px - kAreaLeft) * kScale + sx);
           Colour c;
           double a;
           if (inside[i]) {
@@ -124,8 +122,8 @@ void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
       const auto channel = [&](double over, uint32_t u) {
         return static_cast<uint32_t>(std::lround(std::clamp(over / n + keep * u, 0.0, 255.0)));
       };
-      target.setPixel(px, py, ui::rgb(channel(r, ui::red(under)), channel(g, ui::green(under)),
-                                      channel(b, ui::blue(under))));
+      target.setPixel(px, py,
+                      ui::rgb(channel(r, ui::red(under)), channel(g, ui::green(under)), channel(b, ui::blue(under))));
     }
   }
 }

@@ -3,9 +3,6 @@
 //   torvix_artgen ART_FOLDER [PREVIEW_FOLDER]
 // With a preview folder, every bitmap is read back and written there as PNG
 // (the small ones also eight times enlarged), to be looked at.
-//   torvix_artgen --window PNG_FILE
-// renders a freshly created editor window, headless, from the embedded
-// artwork.
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -14,12 +11,11 @@
 #include <vector>
 
 #include "platform/Text.h"
-#include "editor/EditorWindow.h"
-#include "ui/BmpFile.h"
-#include "ui/PngFile.h"
 #include "tools/artgen/Background.h"
 #include "tools/artgen/BmpWriter.h"
 #include "tools/artgen/Sprites.h"
+#include "ui/BmpFile.h"
+#include "ui/PngFile.h"
 
 namespace {
 
@@ -40,32 +36,14 @@ void preview(const std::string& folder, const std::string& bmp, const std::strin
   if (picture.width() <= 210) torvix::ui::writePng(folder + "/" + name + "-x8.png", enlarged(picture, 8));
 }
 
-void renderWindow(const std::string& path) {
-  // Every slider at 0, as a new window shows before its first refresh.
-  struct Still final : torvix::ParameterLink {
-    float value(int32_t) const override { return 0.0f; }
-    void beginEdit(int32_t) override {}
-    void changeEdit(int32_t, float) override {}
-    void endEdit(int32_t) override {}
-  };
-  static Still link;
-  const torvix::EditorWindow window(nullptr, link);
-  torvix::ui::writePng(path, window.framebuffer());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s ART_FOLDER [PREVIEW_FOLDER] | --window PNG_FILE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s ART_FOLDER [PREVIEW_FOLDER]\n", argv[0]);
     return 2;
   }
   try {
-    if (std::string(argv[1]) == "--window") {
-      if (argc != 3) return 2;
-      renderWindow(argv[2]);
-      return 0;
-    }
     namespace art = torvix::artgen;
     const std::string out = argv[1];
     const auto text = torvix::platform::TextRasterizer::create();

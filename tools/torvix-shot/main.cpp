@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/Bitmap.h"
-#include "ui/PngFile.h"
 #include "host/EditorHost.h"
 #include "host/Module.h"
 #include "host/Plugin.h"
+#include "ui/Bitmap.h"
+#include "ui/PngFile.h"
 
 namespace torvix::shot {
 namespace {

@@ -1,15 +1,13 @@
-// Every stored real is a float; everything between two stores is double. The
-// statements follow the engine's definition one for one, in its order.
-#include "tests/oracle/oracle.h"
+// Every stored real is a float; everything between two stores is double.
+#include "engine/ReferenceEngine.h"
 
 #include <cmath>
 #include <initializer_list>
 
 #include "engine/FlushToZero.h"
 #include "model/numeric.h"
-#include "tests/oracle/presets.h"
 
-namespace torvix::oracle {
+namespace torvix {
 
 namespace {
 
@@ -25,8 +23,8 @@ float clamp01(float x) {
 
 }  // namespace
 
-Oracle::Oracle(float rate) : state_(std::make_unique<State>()) {
-  State& s = *state_;
+void ReferenceEngine::initialise(float rate) {
+  EngineState& s = *this;
   s.engineRate = rate;
   s.limitThreshold = 0.8f;
   s.limitFloor = single(1.0 / D(pow2Biased(6.3f)));
@@ -34,20 +32,15 @@ Oracle::Oracle(float rate) : state_(std::make_unique<State>()) {
   s.gainScale = single(1.0 / (1.0 + D(s.gainInWeight)));
 }
 
-void Oracle::setParameter(int32_t index, float value) {
-  state_->params[index] = clampParameter(value);
+void ReferenceEngine::setParameter(int32_t slot, float value) {
+  params[slot] = clampParameter(value);
   recompute();
 }
 
-void Oracle::applyProgram(int program) {
-  for (int32_t slot = 0; slot < kAppliedSlots; ++slot) {
-    setParameter(slot, slot < kNamedParams ? kPrograms[program].values[slot] : 0.0f);
-  }
-}
-
-void Oracle::recompute() {
-  State& s = *state_;
-  const float* p = s.params;
+void ReferenceEngine::recompute() {
+  EngineState& s = *this;
+  float p[kNamedParams];
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) p[slot] = s.params[slot];
   s.sweepStep[0] = speedStep(p[8], s.engineRate);
   s.sweepStep[1] = speedStep(p[9], s.engineRate);
   s.sweepStep[2] = p[14] == 0.0f ? 0.0f : speedStep(p[14], s.engineRate);
@@ -61,19 +54,19 @@ void Oracle::recompute() {
 }
 
 // The product flushes results below the normal range to zero; so does the
-// oracle, or the two would part wherever a signal decays that far.
-void Oracle::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
+// reference, or the two would part wherever a signal decays that far.
+void ReferenceEngine::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
   const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, false);
 }
 
-void Oracle::process(const float* const* inputs, float* const* outputs, int32_t frames) {
+void ReferenceEngine::process(const float* const* inputs, float* const* outputs, int32_t frames) {
   const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, true);
 }
 
-void Oracle::frame(const float* const* inputs, float* const* outputs, int32_t n, bool accumulate) {
-  State& s = *state_;
+void ReferenceEngine::frame(const float* const* inputs, float* const* outputs, int32_t n, bool accumulate) {
+  EngineState& s = *this;
   float inL = inputs[0][n];
   float inR = inputs[1][n];
   // Non-finite input counts as silence.
@@ -94,9 +87,10 @@ void Oracle::frame(const float* const* inputs, float* const* outputs, int32_t n,
   }
 }
 
-void Oracle::updateModulation() {
-  State& s = *state_;
-  const float* p = s.params;
+void ReferenceEngine::updateModulation() {
+  EngineState& s = *this;
+  float p[kNamedParams];
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) p[slot] = s.params[slot];
   float m[6];
   for (int k = 0; k < 6; ++k) m[k] = single(0.5 + 0.5 * std::cos(D(s.sampleCounter) * D(s.sweepStep[k])));
 
@@ -130,14 +124,13 @@ void Oracle::updateModulation() {
   }
 }
 
-void Oracle::runStages(float a, float b) {
-  State& s = *state_;
+void ReferenceEngine::runStages(float a, float b) {
+  EngineState& s = *this;
   const int32_t pos = s.sampleCounter & 0xFFFF;
   for (int32_t i = 0; i <= s.lastStage; ++i) {
     s.stageIn[i][pos] = i == 0 ? a : s.stageOut[i - 1][pos];
     const float c = s.stageCoef[i];
-    float y = single(D(c) * D(s.stageIn[i][pos]) +
-                     D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & 0xFFFF]) -
+    float y = single(D(c) * D(s.stageIn[i][pos]) + D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & 0xFFFF]) -
                      D(c) * D(s.stageOut[i][(s.sampleCounter - s.stageOutDelay[i]) & 0xFFFF]));
     // An overflowing stage must not leave infinity in its lines.
     if (!std::isfinite(y)) y = 0.0f;
@@ -153,12 +146,11 @@ void Oracle::runStages(float a, float b) {
   if (!std::isfinite(s.frameOutR)) s.frameOutR = 0.0f;
 }
 
-float Oracle::limitStage(int32_t i, float a, float b) {
-  State& s = *state_;
+float ReferenceEngine::limitStage(int32_t i, float a, float b) {
+  EngineState& s = *this;
   const float level = single(D(followLevel(i, single((std::fabs(D(a)) + std::fabs(D(b))) * 0.5))) + 1e-12);
   if (level > s.limitThreshold) {
-    s.gainNow = single((1.0 - D(s.limitFloor)) * D(s.limitThreshold) / (D(level) + 0.0001) +
-                       D(s.limitFloor) + 1e-12);
+    s.gainNow = single((1.0 - D(s.limitFloor)) * D(s.limitThreshold) / (D(level) + 0.0001) + D(s.limitFloor) + 1e-12);
   } else {
     s.gainNow = 1.0f;
   }
@@ -168,8 +160,8 @@ float Oracle::limitStage(int32_t i, float a, float b) {
   return s.stageGain[i];
 }
 
-float Oracle::followLevel(int32_t i, float x) {
-  State& s = *state_;
+float ReferenceEngine::followLevel(int32_t i, float x) {
+  EngineState& s = *this;
   const float v = single(std::fabs(D(x)));
   const double k = s.levelEnv[i] >= v ? 0.998 : 0.9;
   s.levelEnv[i] = clamp01(single((D(s.levelEnv[i]) - D(v)) * k + D(v) + 1e-12));
@@ -177,4 +169,4 @@ float Oracle::followLevel(int32_t i, float x) {
   return s.levelSmooth[i];
 }
 
-}  // namespace torvix::oracle
+}  // namespace torvix

@@ -1,12 +1,20 @@
 // Where everything of the editor window lies, in pixels, designed at 96 dpi
-// and never scaled. The window builds its controls from these tables and the
-// artwork generator paints the background to match them.
+// and never scaled: which slot's slider sits where, and the readout. The
+// editor builds its controls from these tables and the artwork generator
+// paints the background to match them, so both read them from here.
 #pragma once
 
 #include "model/Parameters.h"
-#include "ui/Geometry.h"
 
 namespace torvix::layout {
+
+// A rectangle: top-left corner and size.
+struct Box {
+  int left;
+  int top;
+  int width;
+  int height;
+};
 
 inline constexpr int kClientWidth = 358;
 inline constexpr int kClientHeight = 390;
@@ -24,8 +32,8 @@ struct SliderPlace {
 };
 
 struct SliderRow {
-  ui::Rect bounds;  // of the row's panel, on the window
-  int stripWidth;   // of the strip's control; its picture is always the full strip
+  Box bounds;      // of the row's panel, on the window
+  int stripWidth;  // of the strip's control; its picture is always the full strip
   int sliderCount;
   SliderPlace sliders[3];
 };
@@ -33,26 +41,38 @@ struct SliderRow {
 // The first and the last row's panel are one pixel wider than their strips,
 // and Final Max Out lies one pixel right of its column.
 inline constexpr SliderRow kRows[] = {
-    {{20, 30, 321, 13}, 320, 3, {{ParamInitialPhaseMin, 0}, {ParamInitialInDelayMin, 110}, {ParamInitialOutDelayMin, 220}}},
-    {{20, 70, 320, 13}, 320, 3, {{ParamInitialPhaseMax, 0}, {ParamInitialInDelayMax, 110}, {ParamInitialOutDelayMax, 220}}},
+    {{20, 30, 321, 13},
+     320,
+     3,
+     {{ParamInitialPhaseMin, 0}, {ParamInitialInDelayMin, 110}, {ParamInitialOutDelayMin, 220}}},
+    {{20, 70, 320, 13},
+     320,
+     3,
+     {{ParamInitialPhaseMax, 0}, {ParamInitialInDelayMax, 110}, {ParamInitialOutDelayMax, 220}}},
     {{20, 110, 320, 13}, 320, 3, {{ParamFinalPhaseMin, 0}, {ParamFinalInDelayMin, 110}, {ParamFinalOutDelayMin, 220}}},
     {{20, 150, 320, 13}, 320, 3, {{ParamFinalPhaseMax, 0}, {ParamFinalInDelayMax, 110}, {ParamFinalOutDelayMax, 221}}},
-    {{20, 190, 320, 13}, 320, 3, {{ParamInitialPhaseSpeed, 0}, {ParamInitialInDelaySpeed, 110}, {ParamInitialOutDelaySpeed, 220}}},
-    {{20, 230, 320, 13}, 320, 3, {{ParamFinalPhaseSpeed, 0}, {ParamFinalInDelaySpeed, 110}, {ParamFinalOutDelaySpeed, 220}}},
+    {{20, 190, 320, 13},
+     320,
+     3,
+     {{ParamInitialPhaseSpeed, 0}, {ParamInitialInDelaySpeed, 110}, {ParamInitialOutDelaySpeed, 220}}},
+    {{20, 230, 320, 13},
+     320,
+     3,
+     {{ParamFinalPhaseSpeed, 0}, {ParamFinalInDelaySpeed, 110}, {ParamFinalOutDelaySpeed, 220}}},
     {{20, 270, 320, 13}, 320, 3, {{ParamWet, 0}, {ParamDry, 110}, {ParamLimit, 220}}},
     {{240, 320, 101, 13}, 100, 1, {{ParamBands, 0}}},
 };
 
 // The readout: a panel one pixel higher than its backdrop picture, and the
 // transparent picture the readout is drawn into.
-inline constexpr ui::Rect kReadoutPanel{20, 310, 208, 41};
-inline constexpr ui::Rect kReadoutBackdrop{0, 0, 208, 40};
-inline constexpr ui::Rect kReadout{2, 10, 200, 23};
+inline constexpr Box kReadoutPanel{20, 310, 208, 41};
+inline constexpr Box kReadoutBackdrop{0, 0, 208, 40};
+inline constexpr Box kReadout{2, 10, 200, 23};
 
 // The background control reaches past the client area, which cuts it.
-inline constexpr ui::Rect kBackgroundControl{0, 0, 361, 401};
+inline constexpr Box kBackgroundControl{0, 0, 361, 401};
 // The hidden surface every slider picture is composed on, then copied in one step.
-inline constexpr ui::Rect kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
+inline constexpr Box kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
 
 inline constexpr int kTimerMs = 25;
 
