@@ -57,8 +57,7 @@ void requireDistinct(std::string (*name)(int), int count, const char* what) {
   }
 }
 
-void audioPort(std::ostream& out, uint32_t index, const char* direction, const char* symbol,
-               const char* name) {
+void audioPort(std::ostream& out, uint32_t index, const char* direction, const char* symbol, const char* name) {
   out << "    [\n        a lv2:AudioPort , lv2:" << direction << "Port ;\n"
       << "        lv2:index " << index << " ;\n"
       << "        lv2:symbol " << literal(symbol) << " ;\n"
@@ -85,8 +84,8 @@ std::string symbolOf(const std::string& name) {
 std::string manifestTtl() {
   std::ostringstream out;
   out << kPrefixes;
-  out << '<' << kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kDspBinary
-      << "> ;\n    rdfs:seeAlso <" << kPluginTtlFile << "> .\n\n";
+  out << '<' << kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kDspBinary << "> ;\n    rdfs:seeAlso <"
+      << kPluginTtlFile << "> .\n\n";
   out << '<' << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << kUiBinary << "> ;\n    rdfs:seeAlso <"
       << kPluginTtlFile << "> .\n";
   for (int p = 0; p < kProgramCount; ++p) {
@@ -118,8 +117,7 @@ std::string pluginTtl() {
         << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
         << "        lv2:name " << literal(parameterName(i)) << " ;\n"
         << "        lv2:default " << decimal(presetValue(kStartProgram, i)) << " ;\n"
-        << "        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n    ]"
-        << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+        << "        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n    ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
   }
   // Hosts name the maker from the project's maintainer; a plug-in itself is
   // no doap:Project, so the validator wants the maintainer on the project.

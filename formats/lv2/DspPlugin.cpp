@@ -23,10 +23,18 @@ class DspInstance {
   // [audio-thread]
   void connect(uint32_t port, void* data) {
     switch (port) {
-      case kAudioInLeft: inputs_[0] = static_cast<const float*>(data); return;
-      case kAudioInRight: inputs_[1] = static_cast<const float*>(data); return;
-      case kAudioOutLeft: outputs_[0] = static_cast<float*>(data); return;
-      case kAudioOutRight: outputs_[1] = static_cast<float*>(data); return;
+      case kAudioInLeft:
+        inputs_[0] = static_cast<const float*>(data);
+        return;
+      case kAudioInRight:
+        inputs_[1] = static_cast<const float*>(data);
+        return;
+      case kAudioOutLeft:
+        outputs_[0] = static_cast<float*>(data);
+        return;
+      case kAudioOutRight:
+        outputs_[1] = static_cast<float*>(data);
+        return;
       default:
         if (port >= kFirstControlPort && port < kFirstControlPort + kNamedParams)
           controls_[port - kFirstControlPort] = static_cast<const float*>(data);
@@ -80,8 +88,8 @@ void cleanup(LV2_Handle instance) { delete static_cast<DspInstance*>(instance); 
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {kPluginUri, instantiate, connectPort, nullptr, run,
-                                    nullptr,    cleanup,     extensionData};
+const LV2_Descriptor kDescriptor = {kPluginUri, instantiate, connectPort, nullptr,
+                                    run,        nullptr,     cleanup,     extensionData};
 
 }  // namespace
 }  // namespace torvix::lv2

@@ -35,8 +35,7 @@ void PortLink::endEdit(int32_t slot) {
 }
 
 bool PortLink::portEvent(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
-  if (protocol != 0 || size != sizeof(float) || port < kFirstControlPort || port >= portOf(kNamedParams))
-    return false;
+  if (protocol != 0 || size != sizeof(float) || port < kFirstControlPort || port >= portOf(kNamedParams)) return false;
   float value = 0.0f;
   std::memcpy(&value, buffer, sizeof value);
   // Shown as the DSP applies it: a host may send what a port's range excludes.

@@ -15,8 +15,7 @@ struct PathFolder {
     if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a folder for LV2_PATH");
     dir = pattern;
     link = dir + "/torvix.lv2";
-    if (symlink(bundleDir().c_str(), link.c_str()) != 0)
-      throw std::runtime_error("cannot link the bundle into " + dir);
+    if (symlink(bundleDir().c_str(), link.c_str()) != 0) throw std::runtime_error("cannot link the bundle into " + dir);
     setenv("LV2_PATH", (dir + ":/usr/lib/lv2").c_str(), 1);
   }
   ~PathFolder() {

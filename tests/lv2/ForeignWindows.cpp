@@ -1,7 +1,7 @@
 #include "tests/lv2/ForeignWindows.h"
 
-#include <X11/Xutil.h>
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 

@@ -65,7 +65,7 @@ std::vector<LilvHost::Preset> LilvHost::presets() {
   const Node label(lilv_new_uri(world_, LILV_NS_RDFS "label"));
   LilvNodes* related = lilv_plugin_get_related(plugin_, presetClass.node);
   std::vector<Preset> list;
-  LILV_FOREACH (nodes, i, related) {
+  LILV_FOREACH(nodes, i, related) {
     const LilvNode* node = lilv_nodes_get(related, i);
     lilv_world_load_resource(world_, node);
     Preset preset;
@@ -78,8 +78,8 @@ std::vector<LilvHost::Preset> LilvHost::presets() {
       lilv_state_emit_port_values(
           state,
           [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t) {
-            if (size == sizeof(float)) (*static_cast<std::map<std::string, float>*>(data))[symbol] =
-                *static_cast<const float*>(value);
+            if (size == sizeof(float))
+              (*static_cast<std::map<std::string, float>*>(data))[symbol] = *static_cast<const float*>(value);
           },
           &preset.values);
       lilv_state_free(state);

@@ -9,8 +9,8 @@
 namespace torvix::test {
 
 struct PortValues {
-  std::string subject;  // the preset's or the state's URI
-  std::string label;    // its rdfs:label; empty without one
+  std::string subject;                                      // the preset's or the state's URI
+  std::string label;                                        // its rdfs:label; empty without one
   std::vector<std::pair<std::string, std::string>> values;  // port symbol, value as written
 };
 

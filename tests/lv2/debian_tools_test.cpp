@@ -173,8 +173,8 @@ class Lv2applyTest : public DebianToolsTest {
   }
 
   std::vector<float> torvixRender(const std::vector<std::string>& options) {
-    std::vector<std::string> command{TORVIX_RENDER_PATH, path("in.wav"), "-o", path("vst2.wav"),
-                                     "--block", "1", "--plugin", vst2.path()};
+    std::vector<std::string> command{TORVIX_RENDER_PATH, path("in.wav"), "-o", path("vst2.wav"), "--block", "1",
+                                     "--plugin",         vst2.path()};
     command.insert(command.end(), options.begin(), options.end());
     const ProcessResult result = runProcess(command, kToolLimit);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -205,8 +205,8 @@ TEST_F(Lv2applyTest, ValuesGivenOnTheCommandLineRenderAsTheSameVst2Parameters) {
   // ends of the ranges, on top of the start program's values.
   const std::vector<float> lv2 = lv2apply(
       {{"bands", "1"}, {"limit", "0"}, {"dry", "1"}, {"initial_in_delay_speed", "0"}, {"final_out_delay_speed", "0"}});
-  const std::vector<float> reference = torvixRender({"--set", "3=1", "--set", "2=0", "--set", "1=1", "--set", "14=0",
-                                                     "--set", "21=0"});
+  const std::vector<float> reference =
+      torvixRender({"--set", "3=1", "--set", "2=0", "--set", "1=1", "--set", "14=0", "--set", "21=0"});
   EXPECT_TRUE(sameBits(lv2, reference));
 }
 

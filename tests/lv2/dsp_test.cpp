@@ -36,12 +36,28 @@ class DspTest : public ::testing::Test {
 
 TEST_F(DspTest, ControlPortsCarryStableSymbolsAndTheStartProgramsValues) {
   // Saved sessions name ports by these symbols: they never change.
-  const char* const symbols[] = {
-      "wet", "dry", "limit", "bands", "initial_phase_min", "final_phase_min", "inital_phase_max",
-      "final_phase_max", "initial_phase_speed", "final_phase_speed", "initial_in_delay_min",
-      "final_in_delay_min", "initial_in_delay_max", "final_in_delay_max", "initial_in_delay_speed",
-      "final_in_delay_speed", "initial_out_delay_min", "final_out_delay_min", "initial_out_delay_max",
-      "final_out_delay_max", "initial_out_delay_speed", "final_out_delay_speed"};
+  const char* const symbols[] = {"wet",
+                                 "dry",
+                                 "limit",
+                                 "bands",
+                                 "initial_phase_min",
+                                 "final_phase_min",
+                                 "inital_phase_max",
+                                 "final_phase_max",
+                                 "initial_phase_speed",
+                                 "final_phase_speed",
+                                 "initial_in_delay_min",
+                                 "final_in_delay_min",
+                                 "initial_in_delay_max",
+                                 "final_in_delay_max",
+                                 "initial_in_delay_speed",
+                                 "final_in_delay_speed",
+                                 "initial_out_delay_min",
+                                 "final_out_delay_min",
+                                 "initial_out_delay_max",
+                                 "final_out_delay_max",
+                                 "initial_out_delay_speed",
+                                 "final_out_delay_speed"};
   ASSERT_EQ(host.portCount(), kFirstControlPort + named.size());
   for (const int i : named) {
     SCOPED_TRACE(vst2.plugin().getParameterName(i));

@@ -12,15 +12,15 @@
 #include <map>
 #include <thread>
 
-#include "model/EditorLayout.h"
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
+#include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/ForeignWindows.h"
-#include "tests/lv2/Process.h"
 #include "tests/lv2/PortValues.h"
+#include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
 #include "tests/tools/Scratch.h"
 
@@ -45,8 +45,8 @@ class JackServer {
   JackServer() : name_("torvix-test-" + std::to_string(getpid())) {
     setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
     setenv("JACK_NO_START_SERVER", "1", 1);
-    server_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{
-        "jackd", "--no-realtime", "--name", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
+    server_ = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "--name", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
     ready_ = waitFor([] { return runProcess({"jack_lsp"}, 5s).status == 0; }, 15s);
   }
   bool ready() const { return ready_; }

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <thread>
 
-#include "model/EditorLayout.h"
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
 #include "host/ParentWindow.h"
+#include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Vst2Reference.h"
@@ -34,8 +34,7 @@ struct HostSide {
   std::vector<std::string> events;                 // "touch", "write" in order
   int width = 0, height = 0;
 
-  static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol,
-                    const void* buffer) {
+  static void write(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
     auto* self = static_cast<HostSide*>(controller);
     ASSERT_EQ(protocol, 0u);
     ASSERT_EQ(size, sizeof(float));
@@ -60,7 +59,7 @@ class UiLibrary {
  public:
   explicit UiLibrary(LilvHost& host) {
     const LilvUIs* uis = lilv_plugin_get_uis(host.plugin());
-    LILV_FOREACH (uis, i, uis) {
+    LILV_FOREACH(uis, i, uis) {
       const LilvUI* ui = lilv_uis_get(uis, i);
       if (std::string(lilv_node_as_uri(lilv_ui_get_uri(ui))) != lv2::kUiUri) continue;
       char* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
@@ -117,8 +116,8 @@ class UiTest : public ::testing::Test {
   // The host's share of a UI's life: its own events and the UI's idle call,
   // every 15 ms for `duration`.
   void idleFor(std::chrono::milliseconds duration) {
-    const auto* idle = static_cast<const LV2UI_Idle_Interface*>(
-        library.descriptor().extension_data(LV2_UI__idleInterface));
+    const auto* idle =
+        static_cast<const LV2UI_Idle_Interface*>(library.descriptor().extension_data(LV2_UI__idleInterface));
     ASSERT_TRUE(idle);
     for (const auto end = std::chrono::steady_clock::now() + duration; std::chrono::steady_clock::now() < end;) {
       parent->pumpEvents();
