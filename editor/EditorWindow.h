@@ -44,6 +44,8 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
 
   // True when a native window was asked for and the window system made it.
   bool hasNativeWindow() const { return native_ != nullptr; }
+  // True when it was made and is gone since: the host destroyed its window.
+  bool lostNativeWindow() const { return native_ && !native_->exists(); }
 
   // The native window (HWND, X11 Window id); null without one.
   void* nativeHandle() const { return native_ ? native_->handle() : nullptr; }

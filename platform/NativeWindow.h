@@ -47,6 +47,9 @@ class NativeWindow {
   // The window itself as the window system names it (HWND, X11 Window
   // id): what a host that embeds the window by its name is given.
   virtual void* handle() const = 0;
+  // False once the window is gone: the host destroyed its own window, and
+  // ours with it, without closing the editor. Asks the window system.
+  virtual bool exists() = 0;
   virtual void setVisible(bool visible) = 0;
   virtual void moveTo(int x, int y) = 0;
   virtual int clientWidth() const = 0;

@@ -35,10 +35,12 @@ class TextRasterizer {
   virtual ~TextRasterizer() = default;
 
   // The platform's text engine: FreeType with fontconfig on Linux, GDI on
-  // Windows. Throws std::runtime_error when no font can be had at all.
+  // Windows. Throws std::runtime_error when the engine itself cannot start.
   static std::unique_ptr<TextRasterizer> create();
 
   // UTF-8 text, anti-aliased, without kerning, advancing by whole pixels.
+  // An empty mask when the system has no font at all: the editor then works
+  // without its texts.
   virtual TextMask render(std::string_view text, const FontSpec& font) = 0;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds every target and runs every test: natively, the Windows builds under
 # Wine, the editor's window tests under a virtual X display, the thread tests
-# under ThreadSanitizer and a bounded run of the host-call fuzzer.
+# under ThreadSanitizer and a bounded run of the host-call fuzzer; then
+# compares the audio of all eight programs across the three targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,3 +26,17 @@ for preset in linux win32 win64; do
   echo "== test $preset"
   ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 900
 done
+
+echo "== the same audio on every target"
+hashes() { tr -d '\r' | grep '^program '; }
+linux=$(build/linux/program_hashes build/linux/torvix.so | hashes)
+win32=$(cd build/win32 && wine program_hashes.exe torvix.dll | hashes)
+win64=$(cd build/win64 && wine program_hashes.exe torvix.dll | hashes)
+echo "$linux"
+if [ "$(echo "$linux" | wc -l)" -ne 8 ] || [ "$linux" != "$win32" ] || [ "$linux" != "$win64" ]; then
+  echo "the targets' outputs differ:" >&2
+  diff <(echo "$linux") <(echo "$win32") >&2 || true
+  diff <(echo "$linux") <(echo "$win64") >&2 || true
+  exit 1
+fi
+echo "linux, win32 and win64 agree"

@@ -18,6 +18,13 @@ vst2::ERect* Vst2Editor::rect() {
 }
 
 bool Vst2Editor::open(void* parent) {
+  if (window_ && window_->lostNativeWindow()) {
+    // The host destroyed the window the editor lived in and never closed
+    // it: the opens counted for that window are over, and the editor starts
+    // again in the new parent.
+    window_.reset();
+    openCount_ = 0;
+  }
   if (!window_) {
     auto created = std::make_unique<EditorWindow>(parent, link_);
     // A host window we cannot live in: tell the host the editor did not open.

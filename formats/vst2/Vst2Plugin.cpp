@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/vst2/TextLimits.h"
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"
@@ -25,8 +26,10 @@ constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "re
 
 Vst2Plugin* self(AEffect* effect) { return static_cast<Vst2Plugin*>(effect->object); }
 
-// The host's five doors into the instance.
+// The host's five doors into the instance. Each computes in the plug-in's
+// floating-point environment, not the host's.
 intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr, float opt) {
+  const FloatEnvironment environment;
   // Nothing may unwind into the host: an editor that cannot get memory for
   // its window simply does not open.
   try {
@@ -37,16 +40,24 @@ intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr
 }
 
 void VST_CALL processEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
+  const FloatEnvironment environment;
   self(effect)->process(inputs, outputs, frames);
 }
 
 void VST_CALL processReplacingEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
+  const FloatEnvironment environment;
   self(effect)->processReplacing(inputs, outputs, frames);
 }
 
-void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) { self(effect)->setParameter(index, value); }
+void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) {
+  const FloatEnvironment environment;
+  self(effect)->setParameter(index, value);
+}
 
-float VST_CALL getParameterEntry(AEffect* effect, int32 index) { return self(effect)->getParameter(index); }
+float VST_CALL getParameterEntry(AEffect* effect, int32 index) {
+  const FloatEnvironment environment;
+  return self(effect)->getParameter(index);
+}
 
 }  // namespace
 

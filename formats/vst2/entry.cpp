@@ -2,11 +2,15 @@
 // for main. Both names lead to the same function.
 #include <new>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/vst2/Vst2Plugin.h"
 
 namespace {
 
 vst2::AEffect* createInstance(vst2::audioMasterCallback audioMaster) {
+  // The constructor applies every program: the derived values it stores must
+  // not depend on the host's floating-point state.
+  const torvix::FloatEnvironment environment;
   if (!audioMaster) return nullptr;
   if (audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   try {

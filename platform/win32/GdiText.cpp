@@ -62,7 +62,7 @@ class GdiText final : public TextRasterizer {
     GdiObject hfont(CreateFontW(-font.pixelHeight, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                                 DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                                 DEFAULT_PITCH | FF_SWISS, face.c_str()));
-    if (!hfont.get()) throw std::runtime_error("GDI made no font for " + font.face);
+    if (!hfont.get()) return {};
     const Selection fontSelection(dc_, hfont.get());
 
     TEXTMETRICW metrics{};

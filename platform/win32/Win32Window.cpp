@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/FloatEnvironment.h"
 #include "platform/NativeWindow.h"
 
 namespace torvix::platform {
@@ -85,6 +86,9 @@ class Win32Window final : public NativeWindow {
   }
 
   void* handle() const override { return hwnd_; }
+
+  // WM_NCDESTROY forgets the handle when the host's window takes ours down.
+  bool exists() override { return hwnd_ && IsWindow(hwnd_); }
 
   void setVisible(bool visible) override {
     if (hwnd_) ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
@@ -178,7 +182,10 @@ class Win32Window final : public NativeWindow {
   HWND hwnd_ = nullptr;
 };
 
+// The host's message loop calls in here, its timer messages included: an
+// entry like any other.
 LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const FloatEnvironment environment;
   if (message == WM_NCCREATE) {
     auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->attach(hwnd);

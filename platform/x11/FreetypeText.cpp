@@ -26,6 +26,8 @@ char32_t nextCodePoint(std::string_view text, size_t& at) {
   return cp;
 }
 
+// The file and face index fontconfig answers for the font; an empty name
+// when it has no font at all (an empty configuration, no fonts installed).
 std::pair<std::string, int> matchFontFile(const FontSpec& font) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.face.c_str()));
@@ -44,7 +46,6 @@ std::pair<std::string, int> matchFontFile(const FontSpec& font) {
     FcPatternGetInteger(match, FC_INDEX, 0, &found.second);
   }
   if (match) FcPatternDestroy(match);
-  if (found.first.empty()) throw std::runtime_error("fontconfig found no font for " + font.face);
   return found;
 }
 
@@ -54,7 +55,8 @@ class FreetypeText final : public TextRasterizer {
     if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType did not start");
   }
   ~FreetypeText() override {
-    for (auto& entry : faces_) FT_Done_Face(entry.second);
+    for (auto& entry : faces_)
+      if (entry.second) FT_Done_Face(entry.second);
     FT_Done_FreeType(library_);
   }
   FreetypeText(const FreetypeText&) = delete;
@@ -62,6 +64,7 @@ class FreetypeText final : public TextRasterizer {
 
   TextMask render(std::string_view text, const FontSpec& font) override {
     FT_Face face = faceFor(font);
+    if (!face) return {};
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixelHeight));
     TextMask mask;
     mask.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
@@ -112,13 +115,14 @@ class FreetypeText final : public TextRasterizer {
   }
 
  private:
+  // Null, and asked only once, when there is no font to be had or the one
+  // fontconfig names cannot be read.
   FT_Face faceFor(const FontSpec& font) {
     const auto key = std::make_pair(font.face, font.bold);
     if (auto found = faces_.find(key); found != faces_.end()) return found->second;
     const auto [file, index] = matchFontFile(font);
     FT_Face face = nullptr;
-    if (FT_New_Face(library_, file.c_str(), index, &face) != 0)
-      throw std::runtime_error("FreeType could not open " + file);
+    if (file.empty() || FT_New_Face(library_, file.c_str(), index, &face) != 0) face = nullptr;
     faces_.emplace(key, face);
     return face;
   }

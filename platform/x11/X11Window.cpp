@@ -112,6 +112,19 @@ class X11Window final : public NativeWindow {
 
   void* handle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
 
+  bool exists() override {
+    if (!alive()) return false;
+    // A round trip: the server answers an error for a window it destroyed,
+    // whether or not its destroy notification has been read yet.
+    xcb_generic_error_t* error = nullptr;
+    std::free(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window_), &error));
+    if (error) {
+      std::free(error);
+      destroyed_ = true;
+    }
+    return alive();
+  }
+
   void setVisible(bool visible) override {
     if (!alive()) return;
     if (visible) {

@@ -132,6 +132,21 @@ class EditorTest : public PluginTest {
     });
   }
 
+  // The open editor shows a value the host sets, and a press in the middle
+  // of a slider sets it to a half.
+  void expectSlidersWork() {
+    plugin->setParameter(2, 0.25f);
+    EXPECT_TRUE(knobAt(2, knobLeftFor(0.25f))) << "the host's value never showed";
+    plugin->setParameter(0, 0.9f);
+    const SliderPlace place = sliderPlace(0);
+    editor->parent()->press(place.x + 50, place.y + 6, host::Button::Left, false);
+    editor->run(std::chrono::milliseconds(30));
+    editor->parent()->release(place.x + 50, place.y + 6, host::Button::Left);
+    editor->run(std::chrono::milliseconds(30));
+    EXPECT_EQ(plugin->getParameter(0), 0.5f) << "the press never reached the editor";
+    EXPECT_TRUE(knobAt(0, knobLeftFor(0.5f)));
+  }
+
   std::vector<host::HostCall> automations() {
     std::vector<host::HostCall> found;
     for (const host::HostCall& call : plugin->calls())

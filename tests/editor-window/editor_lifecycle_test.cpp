@@ -1,6 +1,7 @@
 // Hosts that open and close the editor again and again, and hosts that take
-// their window away before closing the editor: no crash, no hang, and nothing
-// left behind in the window system or in memory.
+// their window away before closing the editor: no crash, no hang, nothing
+// left behind in the window system or in memory, and an editor that opens
+// again in whatever window the host gives it next.
 #include <iostream>
 #include <string>
 
@@ -44,6 +45,21 @@ class EditorLifecycleTest : public EditorTest {
     editor->close();
   }
 
+  // The host destroys window A without closing the editor, opens it in B,
+  // closes it, and opens it in C: the editor lives in B and in C.
+  void cycleReopenedAfterParentDestroyed() {
+    openEditor();
+    editor->idleOnce();
+    editor->parent()->destroy();
+    editor->idleOnce();
+    for (const char* window : {"B", "C"}) {
+      openEditor();
+      editor->idleOnce();
+      ASSERT_EQ(editor->parent()->children().size(), 1u) << "no editor in window " << window;
+      editor->close();
+    }
+  }
+
   void expectNoGrowth(const WindowResources& before, const WindowResources& after, int cycles) {
     std::cout << "after " << cycles << " cycles: before " << before << "; after " << after << '\n';
     EXPECT_TRUE(after.sameWindowSystemShare(before)) << "before: " << before << "; after: " << after;
@@ -74,6 +90,36 @@ TEST_F(EditorLifecycleTest, HostsDestroyingTheirWindowBeforeCloseLeaveNothingBeh
   const WindowResources before = count();
   for (int i = 0; i < kDestroyedParentCycles; ++i)
     ASSERT_NO_FATAL_FAILURE(cycleWithParentDestroyedFirst()) << "cycle " << i;
+  expectNoGrowth(before, count(), kDestroyedParentCycles);
+  expectEditorWorks(before);
+}
+
+TEST_F(EditorLifecycleTest, OpensInTheNextWindowAfterTheHostDestroyedItsWindowWithoutClosing) {
+  openEditor();
+  editor->idleOnce();
+  editor->parent()->destroy();
+  for (int i = 0; i < 3; ++i) editor->idleOnce();
+  {
+    SCOPED_TRACE("window B, while the editor was never closed");
+    openEditor();
+    expectSlidersWork();
+    editor->close();
+  }
+  {
+    SCOPED_TRACE("window C, after a close");
+    openEditor();
+    expectSlidersWork();
+    editor->close();
+  }
+  const vst2::ERect closed = editor->rect();
+  EXPECT_EQ(closed.bottom, 518) << "the last close did not close the editor";
+}
+
+TEST_F(EditorLifecycleTest, ReopeningAfterADestroyedWindowLeavesNothingBehind) {
+  for (int i = 0; i < kWarmUpCycles; ++i) ASSERT_NO_FATAL_FAILURE(cycleReopenedAfterParentDestroyed());
+  const WindowResources before = count();
+  for (int i = 0; i < kDestroyedParentCycles; ++i)
+    ASSERT_NO_FATAL_FAILURE(cycleReopenedAfterParentDestroyed()) << "cycle " << i;
   expectNoGrowth(before, count(), kDestroyedParentCycles);
   expectEditorWorks(before);
 }

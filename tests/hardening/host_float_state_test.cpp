@@ -1,0 +1,308 @@
+// Hosts whose threads are in another floating-point state than the default:
+// exceptions unmasked, other rounding modes, denormals treated as zero, the
+// x87 unit at 24 or 53 bits. Every call goes through the built library under
+// the host's state: none may trap, every answer and every output sample must
+// be bit-identical to the run in the default state, and after every call the
+// host's MXCSR and x87 control word must be what they were before it.
+#include <xmmintrin.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <unistd.h>
+#include <csignal>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/Parameters.h"
+#include "tests/plugin/PluginFixture.h"
+#include "tests/support/PortableSignal.h"
+
+namespace torvix::test {
+namespace {
+
+struct Registers {
+  unsigned int mxcsr;
+  uint16_t x87;
+
+  static Registers current() {
+    Registers r{_mm_getcsr(), 0};
+    __asm__ volatile("fnstcw %0" : "=m"(r.x87));
+    return r;
+  }
+  void load() const {
+    _mm_setcsr(mxcsr);
+    __asm__ volatile("fldcw %0" : : "m"(x87) : "memory");
+  }
+  bool operator==(const Registers&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Registers& r) {
+  char text[48];
+  std::snprintf(text, sizeof text, "MXCSR %04X, x87 %04X", r.mxcsr, static_cast<unsigned>(r.x87));
+  return out << text;
+}
+
+// What this test program starts with, its sticky flags cleared.
+const Registers kDefault = [] {
+  Registers r = Registers::current();
+  r.mxcsr &= ~0x3Fu;
+  return r;
+}();
+
+struct HostState {
+  const char* name;
+  Registers registers;
+};
+
+void PrintTo(const HostState& state, std::ostream* out) { *out << state.name << " (" << state.registers << ")"; }
+
+constexpr unsigned int kMasks = 0x1F80;
+constexpr unsigned int kDenormalsAreZero = 0x0040;
+constexpr unsigned int kFlushToZero = 0x8000;
+constexpr unsigned int kMxcsrDown = 0x2000;
+constexpr unsigned int kMxcsrUp = 0x4000;
+constexpr uint16_t kX87Masks = 0x003F;
+constexpr uint16_t kX87Precision64 = 0x0300;
+constexpr uint16_t kX87Precision53 = 0x0200;
+constexpr uint16_t kX87Down = 0x0400;
+constexpr uint16_t kX87Up = 0x0800;
+
+const HostState kHostStates[] = {
+    {"Default", kDefault},
+    // What some toolchains' runtimes start with: invalid operation, divide
+    // by zero and overflow unmasked on both units.
+    {"ExceptionsUnmasked", {0x1900, 0x1332}},
+    {"FlushToZeroAndDenormalsAreZero", {kMasks | kFlushToZero | kDenormalsAreZero, kDefault.x87}},
+    {"RoundDown", {kMasks | kMxcsrDown, kX87Masks | kX87Precision64 | kX87Down}},
+    {"RoundUp", {kMasks | kMxcsrUp, kX87Masks | kX87Precision64 | kX87Up}},
+    {"RoundTowardZero", {kMasks | kMxcsrDown | kMxcsrUp, kX87Masks | kX87Precision64 | kX87Down | kX87Up}},
+    // Direct3D 9's default unless a host asks otherwise.
+    {"X87Precision24", {kMasks, kX87Masks}},
+    {"X87Precision53", {kMasks, kX87Masks | kX87Precision53}},
+};
+
+float signallingNaN() {
+  const uint32_t bits = 0x7FA00000u;
+  float x;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+
+// A trap kills the host; the test names the call that trapped and fails at
+// once, rather than leaving the process to a crash handler.
+const char* callInProgress = "no call";
+
+#if defined(_WIN32)
+LONG WINAPI reportTrap(EXCEPTION_POINTERS* exception) {
+  std::fprintf(stderr, "exception 0x%08lx in %s\n",
+               static_cast<unsigned long>(exception->ExceptionRecord->ExceptionCode), callInProgress);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+const bool trapsReported = (SetUnhandledExceptionFilter(reportTrap), true);
+#else
+void reportTrap(int) {
+  const char prefix[] = "SIGFPE in ";
+  (void)!write(STDERR_FILENO, prefix, sizeof prefix - 1);
+  (void)!write(STDERR_FILENO, callInProgress, std::strlen(callInProgress));
+  (void)!write(STDERR_FILENO, "\n", 1);
+  _exit(1);
+}
+const bool trapsReported = (std::signal(SIGFPE, reportTrap), true);
+#endif
+
+constexpr int32_t kBlock = 512;
+constexpr int32_t kProgramBlocks = 3 * 44100 / kBlock;
+
+// Everything the host got back from one session, and every call after which
+// its registers were not what it had set.
+struct Session {
+  std::vector<float> answers;
+  std::vector<std::string> changedState;
+  int32_t calls = 0;
+};
+
+// One session as a host in `state` runs it: each call is made with the host's
+// registers loaded and checked right after it; the test's own code around
+// the calls runs in the default state.
+class HostRun {
+ public:
+  HostRun(const host::Module& module, const Registers& state) : module_(module), state_(state) {}
+
+  Session run() {
+    session_ = {};
+    parameters();
+    programs();
+    specialInput();
+    for (int32_t program = 0; program < 8; ++program) programAudio(program);
+    return session_;
+  }
+
+ private:
+  template <typename Call>
+  void call(const std::string& what, Call&& make) {
+    ++session_.calls;
+    callInProgress = what.c_str();
+    state_.load();
+    // As the registers read back: bit 6 of the x87 control word is always set.
+    const Registers before = Registers::current();
+    make();
+    const Registers after = Registers::current();
+    kDefault.load();
+    callInProgress = "no call";
+    if (!(after == before)) {
+      std::ostringstream text;
+      text << what << ": " << after << " instead of " << before;
+      session_.changedState.push_back(text.str());
+    }
+  }
+
+  std::unique_ptr<host::Plugin> instance() {
+    std::unique_ptr<host::Plugin> plugin;
+    call("VSTPluginMain", [&] { plugin = host::Plugin::create(module_); });
+    if (!plugin) return nullptr;
+    call("effOpen", [&] { plugin->open(); });
+    call("effMainsChanged", [&] { plugin->setActive(true); });
+    return plugin;
+  }
+
+  void answer(host::Plugin& plugin, int32_t index) {
+    float value = 0.0f;
+    call("getParameter " + std::to_string(index), [&] { value = plugin.getParameter(index); });
+    session_.answers.push_back(value);
+  }
+
+  void parameters() {
+    auto plugin = instance();
+    ASSERT_TRUE(plugin);
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            signallingNaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            3.4e38f,
+                            -3.4e38f,
+                            0.37f};
+    for (const int32_t index :
+         {int32_t{ParamWet}, int32_t{ParamBands}, int32_t{ParamInitialPhaseSpeed}, int32_t{ParamLimit}, int32_t{40}}) {
+      for (const float value : values) {
+        call("setParameter " + std::to_string(index), [&] { plugin->setParameter(index, value); });
+        answer(*plugin, index);
+      }
+    }
+    // The derived values: what the engine made of the last of them.
+    audio(*plugin, 4, false);
+  }
+
+  void programs() {
+    auto plugin = instance();
+    ASSERT_TRUE(plugin);
+    for (int32_t program = 7; program >= 0; --program) {
+      call("effSetProgram", [&] { plugin->setProgram(program); });
+      for (int32_t index = 0; index < kNumParams; ++index) answer(*plugin, index);
+    }
+  }
+
+  // Blocks through both audio routines, some samples replaced by values no
+  // finite signal has.
+  void specialInput() {
+    auto plugin = instance();
+    ASSERT_TRUE(plugin);
+    call("effSetProgram", [&] { plugin->setProgram(6); });
+    const float specials[] = {
+        std::numeric_limits<float>::quiet_NaN(), signallingNaN(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), 3.4e38f,         std::numeric_limits<float>::denorm_min()};
+    for (const float special : specials) {
+      for (const bool accumulate : {false, true}) {
+        // A whole block of it, then single samples of it in the signal.
+        audio(*plugin, 1, accumulate, [&](int32_t, float& left, float& right) { left = right = special; });
+        audio(*plugin, 2, accumulate, [&](int32_t i, float& left, float& right) {
+          if (i % 97 == 3) left = special;
+          if (i % 131 == 5) right = -special;
+        });
+      }
+    }
+  }
+
+  void programAudio(int32_t program) {
+    auto plugin = instance();
+    ASSERT_TRUE(plugin);
+    call("effSetProgram", [&] { plugin->setProgram(program); });
+    audio(*plugin, kProgramBlocks, program % 2 == 1);
+  }
+
+  template <typename Alter = void (*)(int32_t, float&, float&)>
+  void audio(
+      host::Plugin& plugin, int32_t blocks, bool accumulate, Alter alter = [](int32_t, float&, float&) {}) {
+    std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
+    float* inputs[2] = {inL.data(), inR.data()};
+    float* outputs[2] = {outL.data(), outR.data()};
+    for (int32_t b = 0; b < blocks; ++b) {
+      signal_.fill(inL.data(), inR.data(), kBlock);
+      for (int32_t i = 0; i < kBlock; ++i) alter(i, inL[size_t(i)], inR[size_t(i)]);
+      if (accumulate) {
+        // process adds to what the host's buffers hold.
+        for (int32_t i = 0; i < kBlock; ++i) outL[size_t(i)] = outR[size_t(i)] = 0.25f;
+        call("process", [&] { plugin.process(inputs, outputs, kBlock); });
+      } else {
+        call("processReplacing", [&] { plugin.processReplacing(inputs, outputs, kBlock); });
+      }
+      session_.answers.insert(session_.answers.end(), outL.begin(), outL.end());
+      session_.answers.insert(session_.answers.end(), outR.begin(), outR.end());
+    }
+  }
+
+  const host::Module& module_;
+  Registers state_;
+  PortableSignal signal_;
+  Session session_;
+};
+
+class HostFloatState : public PluginTest, public ::testing::WithParamInterface<HostState> {
+ protected:
+  // The default state's session, the one every other state must reproduce.
+  static const Session& reference() {
+    static const Session session = HostRun(*module, kDefault).run();
+    return session;
+  }
+};
+
+TEST_P(HostFloatState, ChangesNoResultAndIsGivenBack) {
+  const HostState& state = GetParam();
+  const Session& expected = reference();
+  ASSERT_TRUE(trapsReported);
+  const Session got = HostRun(*module, state.registers).run();
+  ASSERT_GT(got.calls, 1000);
+
+  EXPECT_TRUE(got.changedState.empty()) << got.changedState.size()
+                                        << " calls left the host's registers changed, the first "
+                                        << got.changedState.front();
+
+  ASSERT_EQ(got.answers.size(), expected.answers.size());
+  size_t differing = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < got.answers.size(); ++i) {
+    if (std::memcmp(&got.answers[i], &expected.answers[i], sizeof(float)) == 0) continue;
+    if (differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "of " << got.answers.size() << " answers and samples; the first at " << first << ": "
+                           << (differing ? got.answers[first] : 0.0f) << " instead of "
+                           << (differing ? expected.answers[first] : 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HostFloatState, ::testing::ValuesIn(kHostStates),
+                         [](const ::testing::TestParamInfo<HostState>& param) {
+                           return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace torvix::test
