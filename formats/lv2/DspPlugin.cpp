@@ -1,6 +1,7 @@
 // The LV2 DSP library: one plug-in core per instance, its control ports
 // handed to the core as parameter values and its audio ports to the core's
-// replacing routine.
+// replacing routine. Each of the host's calls computes in the plug-in's
+// floating-point environment, not the host's.
 #include <lv2/core/lv2.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/FloatEnvironment.h"
 #include "formats/lv2/Bundle.h"
 #include "plugin/PluginCore.h"
 
@@ -75,16 +77,26 @@ class DspInstance {
 // [instantiation-thread] The engine keeps its own fixed timing base whatever the
 // host's rate, as the VST 2 build does.
 LV2_Handle instantiate(const LV2_Descriptor*, double, const char*, const LV2_Feature* const*) {
+  // The core applies every program: what it derives must not depend on
+  // the host's state.
+  const FloatEnvironment environment;
   return new (std::nothrow) DspInstance();
 }
 
 void connectPort(LV2_Handle instance, uint32_t port, void* data) {
+  const FloatEnvironment environment;
   static_cast<DspInstance*>(instance)->connect(port, data);
 }
 
-void run(LV2_Handle instance, uint32_t frames) { static_cast<DspInstance*>(instance)->run(frames); }
+void run(LV2_Handle instance, uint32_t frames) {
+  const FloatEnvironment environment;
+  static_cast<DspInstance*>(instance)->run(frames);
+}
 
-void cleanup(LV2_Handle instance) { delete static_cast<DspInstance*>(instance); }
+void cleanup(LV2_Handle instance) {
+  const FloatEnvironment environment;
+  delete static_cast<DspInstance*>(instance);
+}
 
 const void* extensionData(const char*) { return nullptr; }
 

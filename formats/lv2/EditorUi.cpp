@@ -1,13 +1,15 @@
 // The LV2 UI library: the editor window embedded in the host's window
 // (ui:parent), serviced from the host's thread through the idle interface,
 // writing edits through the host's port-write function and following the
-// ports' values as the host reports them.
+// ports' values as the host reports them. Each of the host's calls computes
+// (value texts, pictures) in the plug-in's floating-point environment.
 #include <lv2/ui/ui.h>
 
 #include <cstring>
 #include <memory>
 
 #include "editor/EditorWindow.h"
+#include "engine/FloatEnvironment.h"
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortLink.h"
 
@@ -31,6 +33,7 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 // cannot embed an X11 window are told so by a null instance.
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
+  const FloatEnvironment environment;
   void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
   if (!parent || !write || !pluginUri || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
   const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
@@ -51,10 +54,14 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
   return ui.release();
 }
 
-void cleanup(LV2UI_Handle handle) { delete static_cast<EditorUi*>(handle); }
+void cleanup(LV2UI_Handle handle) {
+  const FloatEnvironment environment;
+  delete static_cast<EditorUi*>(handle);
+}
 
 // [main-thread]
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+  const FloatEnvironment environment;
   auto* ui = static_cast<EditorUi*>(handle);
   if (ui->link.portEvent(port, size, protocol, buffer)) ui->window.refresh();
 }
@@ -62,6 +69,7 @@ void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t proto
 // [main-thread] Linux hosts share no run loop with the UI: its window's
 // events and its timer are serviced here.
 int idle(LV2UI_Handle handle) {
+  const FloatEnvironment environment;
   auto* ui = static_cast<EditorUi*>(handle);
   ui->window.idle();
   ui->window.paintPending();

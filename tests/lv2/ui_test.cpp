@@ -1,7 +1,8 @@
 // The UI library in the project's own host, where jalv cannot look: the
 // features it asks for and uses (parent, resize, touch, idle), the pictures
 // it draws for port values the host reports, the port writes and gestures
-// a drag makes, and its window's end.
+// a drag makes, its window's end, and hosts that call it in another
+// floating-point state (knob positions are computed in floating point).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <lv2/ui/ui.h>
@@ -15,6 +16,7 @@
 #include "host/ParentWindow.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
+#include "tests/lv2/FloatRegisters.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Vst2Reference.h"
 
@@ -244,6 +246,47 @@ TEST_F(UiTest, ADragWritesThePortBetweenTouchesWithTheVst2EditorsValues) {
   EXPECT_EQ(side.touches.back(), std::make_pair(port, false));
   EXPECT_EQ(side.events.front(), "grab");
   EXPECT_EQ(side.events.back(), "release");
+}
+
+TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBack) {
+  const host::Screenshot reference = vst2Picture([](host::Plugin& plugin) { plugin.setProgram(2); });
+  auto program = vst2.newInstance();
+  program->setProgram(2);
+  const auto* idle =
+      static_cast<const LV2UI_Idle_Interface*>(library.descriptor().extension_data(LV2_UI__idleInterface));
+  for (const HostFloatState& state : kHostFloatStates) {
+    SCOPED_TRACE(state.name);
+    const FloatRegisters s = state.registers;
+    EXPECT_TRUE(leavesAsFound(s, [&] { open(); })) << "instantiate";
+    ASSERT_TRUE(handle);
+    for (const int i : vst2.namedParameters())
+      EXPECT_TRUE(leavesAsFound(s, [&] { portEvent(i, program->getParameter(i)); })) << "port event";
+    auto idleRounds = [&](int rounds) {
+      for (int round = 0; round < rounds; ++round) {
+        parent->pumpEvents();
+        EXPECT_TRUE(leavesAsFound(s, [&] { idle->idle(handle); })) << "idle";
+        std::this_thread::sleep_for(15ms);
+      }
+    };
+    idleRounds(15);
+    EXPECT_TRUE(parent->capture().pixels == reference.pixels);
+    // Every slider dragged past both ends: the readout computes the text of
+    // each value, 0 for the gain laws included.
+    for (const layout::SliderRow& row : layout::kRows) {
+      for (int k = 0; k < row.sliderCount; ++k) {
+        const int x = row.bounds.left + row.sliders[k].left, y = row.bounds.top + 6;
+        parent->press(x + 50, y, host::Button::Left, false);
+        idleRounds(1);
+        for (const int to : {-40, 200, 30}) {
+          parent->move(x + to, y);
+          idleRounds(1);
+        }
+        parent->release(x + 30, y, host::Button::Left);
+        idleRounds(1);
+      }
+    }
+    EXPECT_TRUE(leavesAsFound(s, [&] { close(); })) << "cleanup";
+  }
 }
 
 }  // namespace
