@@ -1,6 +1,7 @@
 // The built bundle as hosts find it: a folder of its own on LV2_PATH, beside
-// the LV2 specifications Debian installs (hosts need them to know the
-// plug-in classes and features), and nothing else of the build folder.
+// the LV2 core and extension bundles Debian installs (hosts need them to
+// know the plug-in classes and features), and nothing else of the build
+// folder.
 #pragma once
 
 #include <string>
