@@ -1,5 +1,6 @@
 // Google Benchmark of the engine alone: the plain reference engine and the fast
-// engine in the same run, then a table of both with real-time factors.
+// engine at every width the processor runs in the same run, then a table of
+// both with real-time factors.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,8 +12,8 @@
 namespace torvix::bench {
 namespace {
 
-void runBlocks(benchmark::State& state, Kind kind) {
-  Workload workload(kind, static_cast<int>(state.range(0)));
+void runBlocks(benchmark::State& state, Kind kind, VectorWidth width) {
+  Workload workload(kind, static_cast<int>(state.range(0)), width);
   for (auto _ : state) {
     workload.block();
     benchmark::ClobberMemory();
@@ -44,16 +45,18 @@ class Summary : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::vector<Row> rows;
-    for (const int stages : kStageCounts) {
-      const std::string suffix = "/stages:" + std::to_string(stages);
-      const auto reference = nanoseconds_.find("reference" + suffix);
-      const auto engine = nanoseconds_.find("engine" + suffix);
-      // A filtered run may leave out either side.
-      if (reference == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
-      rows.push_back({stages, reference->second / kHostBlock, engine->second / kHostBlock});
+    for (const VectorWidth width : kVectorWidths) {
+      for (const int stages : kStageCounts) {
+        const std::string suffix = "/stages:" + std::to_string(stages);
+        const auto reference = nanoseconds_.find("reference" + suffix);
+        const auto engine = nanoseconds_.find(std::string("engine_") + widthName(width) + suffix);
+        // A filtered run may leave out either side, and a width the processor cannot run is not registered.
+        if (reference == nanoseconds_.end() || engine == nanoseconds_.end()) continue;
+        rows.push_back({width, stages, reference->second / kHostBlock, engine->second / kHostBlock});
+      }
     }
     const auto setParameter = nanoseconds_.find("setParameter");
-    printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second);
+    printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second, kNominalGigahertz);
   }
 
  private:
@@ -65,10 +68,14 @@ class Summary : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   using namespace torvix::bench;
-  for (const auto& [name, kind] : {std::pair{"reference", Kind::Reference}, std::pair{"engine", Kind::Engine}}) {
-    auto* b = benchmark::RegisterBenchmark(name, runBlocks, kind)->ArgName("stages");
+  const auto add = [](const std::string& name, Kind kind, torvix::VectorWidth width) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), runBlocks, kind, width)->ArgName("stages");
     b->Iterations(kBlocksPerRun)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
     for (const int stages : kStageCounts) b->Arg(stages);
+  };
+  add("reference", Kind::Reference, torvix::VectorWidth::Sse2);
+  for (const torvix::VectorWidth width : torvix::kVectorWidths) {
+    if (torvix::processorRuns(width)) add(std::string("engine_") + torvix::widthName(width), Kind::Engine, width);
   }
   benchmark::RegisterBenchmark("setParameter", runParameterWrites)
       ->Repetitions(kRepetitions)

@@ -20,7 +20,7 @@ void startInstance(E& engine, int stages) {
 
 }  // namespace
 
-Workload::Workload(Kind kind, int stages) : left_(kNoiseFrames), right_(kNoiseFrames) {
+Workload::Workload(Kind kind, int stages, VectorWidth width) : left_(kNoiseFrames), right_(kNoiseFrames) {
   uint64_t state = 0x9E3779B97F4A7C15ull;
   const auto noise = [&state] {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -33,6 +33,7 @@ Workload::Workload(Kind kind, int stages) : left_(kNoiseFrames), right_(kNoiseFr
   if (kind == Kind::Engine) {
     engine_ = std::make_unique<Engine>();
     startInstance(*engine_, stages);
+    engine_->limitWidth(width);
   } else {
     reference_ = std::make_unique<ReferenceEngine>();
     startInstance(*reference_, stages);
@@ -59,16 +60,18 @@ void ParameterWrite::write() {
   engine_->setParameter(slot_, value_);
 }
 
-void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs) {
+void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs, double gigahertz) {
   const double frameNs = 1e9 / kRealTimeRate;
   std::fprintf(
       out,
-      "\n| stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | speed-up |\n");
-  std::fprintf(out, "|---:|---:|---:|---:|---:|---:|\n");
+      "\n| width | stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | "
+      "speed-up | engine cycles per stage and frame (est.) |\n");
+  std::fprintf(out, "|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
-    std::fprintf(out, "| %d | %.1f | %.0f | %.1f | %.0f | %.2f |\n", r.stages, r.referenceNsPerFrame,
-                 frameNs / r.referenceNsPerFrame, r.engineNsPerFrame, frameNs / r.engineNsPerFrame,
-                 r.referenceNsPerFrame / r.engineNsPerFrame);
+    std::fprintf(out, "| %s | %d | %.1f | %.0f | %.1f | %.0f | %.2f | %.1f |\n", widthName(r.width), r.stages,
+                 r.referenceNsPerFrame, frameNs / r.referenceNsPerFrame, r.engineNsPerFrame,
+                 frameNs / r.engineNsPerFrame, r.referenceNsPerFrame / r.engineNsPerFrame,
+                 r.engineNsPerFrame * gigahertz / r.stages);
   }
   if (setParameterNs > 0.0) {
     std::fprintf(out, "\nsetParameter (clamp, store, recompute): %.1f ns\n", setParameterNs);

@@ -26,8 +26,9 @@ enum class Kind { Reference, Engine };
 
 class Workload {
  public:
-  // Program "Chaotic", the one a new instance starts with, at `stages` stages.
-  Workload(Kind kind, int stages);
+  // Program "Chaotic", the one a new instance starts with, at `stages` stages;
+  // the engine at `width` (which the processor must run).
+  Workload(Kind kind, int stages, VectorWidth width = VectorWidth::Sse2);
   // One host block of white noise through the instance.
   void block();
 
@@ -54,11 +55,15 @@ class ParameterWrite {
 };
 
 struct Row {
+  VectorWidth width;
   int stages;
   double referenceNsPerFrame;
   double engineNsPerFrame;
 };
 
-void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs);
+// The table of both engines per width and stage count. The cycle estimate
+// takes the nominal clock in GHz.
+void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs, double gigahertz);
+inline constexpr double kNominalGigahertz = 2.45;
 
 }  // namespace torvix::bench

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/ParameterModel.h"
+#include "model/UserDecimalSeparator.h"
 
 namespace torvix {
 namespace {
@@ -16,7 +17,7 @@ constexpr int kFontPoints = 10;
 }  // namespace
 
 Readout::Readout(const ui::Rect& bounds, ui::MaskedImage plate)
-    : ui::Picture("readout", bounds, true), plate_(std::move(plate)) {}
+    : ui::Picture("readout", bounds, true), plate_(std::move(plate)), separator_(userDecimalSeparator()) {}
 
 void Readout::show(std::string_view label, std::string_view value) {
   ui::Canvas& c = canvas();
@@ -36,7 +37,7 @@ void Readout::showParameter(int32_t slot, float value) {
   const ParameterRow* row = parameterRow(slot);
   if (!row) return;
   char text[32];
-  row->law.text(value, text, sizeof text);
+  row->law.text(value, text, sizeof text, separator_);
   show(row->readoutLabel, text);
 }
 

@@ -16,12 +16,14 @@ class Readout : public ui::Picture {
 
   // "label :: value", on a fresh plate whatever was shown before.
   void show(std::string_view label, std::string_view value);
-  // The slot's readout label and the text of value in its unit; nothing for
-  // a slot without a row in the model.
+  // The slot's readout label and the text of value in its unit, with the
+  // user's decimal separator; nothing for a slot without a row in the model.
   void showParameter(int32_t slot, float value);
 
  private:
   ui::MaskedImage plate_;
+  // Read once, when the window is made.
+  const char separator_;
 };
 
 }  // namespace torvix

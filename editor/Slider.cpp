@@ -40,6 +40,10 @@ Slider::Slider(int32_t slot, int left, const SliderArt& art, ParameterLink& link
   OnMouseUp = [this](ui::Control&, MouseButton, bool, int, int) { release(); };
 }
 
+Slider::~Slider() {
+  if (drag_ != Drag::None) link_.endEdit(slot_);
+}
+
 void Slider::press(MouseButton button, bool shift, int x) {
   // A second button while dragging changes nothing.
   if (drag_ != Drag::None) return;

@@ -24,6 +24,11 @@ struct SliderArt {
 class Slider : public ui::Picture {
  public:
   Slider(int32_t slot, int left, const SliderArt& art, ParameterLink& link);
+  // A host may close the editor while the slider is held: the edit it began
+  // ends here, or the host would wait for its end for ever.
+  ~Slider() override;
+  Slider(const Slider&) = delete;
+  Slider& operator=(const Slider&) = delete;
 
   int32_t slot() const { return slot_; }
   // Draws the knob at value.

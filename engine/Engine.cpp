@@ -7,6 +7,7 @@ namespace torvix {
 
 void Engine::initialise(float rate) {
   engineRate = rate;
+  width = widthForNewInstance();
   limitThreshold.store(0.8f, std::memory_order_relaxed);
   limitFloor = static_cast<float>(1.0 / static_cast<double>(pow2Biased(6.3f)));
   gainInWeight = pow2Biased(-1.0f);

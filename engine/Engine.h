@@ -7,14 +7,21 @@
 #include <cstdint>
 
 #include "engine/EngineState.h"
+#include "engine/vector_width.h"
 
 namespace torvix {
 
 class Engine : public EngineState {
  public:
-  // Fills the constants of the gain law and takes the engine's timing base.
-  // Everything else keeps the zero of construction. [main-thread]
+  // Fills the constants of the gain law, takes the engine's timing base and
+  // chooses the vector width (widthForNewInstance). Everything else keeps the
+  // zero of construction. [main-thread]
   void initialise(float rate);
+
+  // The width the stage chain runs at. limitWidth only ever narrows it, so it
+  // stays one the processor runs; every width gives the same bits.
+  VectorWidth vectorWidth() const { return width; }
+  void limitWidth(VectorWidth limit) { width = limit < width ? limit : width; }
 
   // Clamps value (above 1 is 1, below 0 or NaN is 0), stores it in slot
   // (0..kSlotCount - 1) and recomputes. Allocates nothing. [any-thread]
@@ -36,6 +43,8 @@ class Engine : public EngineState {
   // Stages 0..last over `frames` frames whose mono sums are in stage 0's line;
   // `first` is the unmasked counter of the first frame.
   void runChain(int32_t first, int32_t frames, int32_t last, float threshold);
+
+  VectorWidth width = VectorWidth::Sse2;
 };
 
 }  // namespace torvix

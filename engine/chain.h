@@ -1,4 +1,6 @@
-// The stage chain of one chunk of frames, two stages to an SSE2 register.
+// The stage chain of one chunk of frames, written once over a portable vector
+// of doubles: lane i of a group is stage a + i, as many stages to a group as
+// the width holds doubles (2 for SSE2, 4 for AVX2, 8 for AVX-512).
 //
 // Each stage's work for one frame is split into five steps: filter, envelope,
 // smoothing, gain law, output. The chain runs as a wavefront: stage s works
@@ -9,18 +11,21 @@
 // whose feedback tap is shorter than the pipeline.
 //
 // Every operation is the one the frame-by-frame definition performs, on the
-// same operands in the same order: only the schedule differs, so the bits are
-// the same.
+// same operands in the same order, and no width contracts a multiply and an
+// add: only the schedule and the width differ, so the bits are the same.
+// A value the definition stores as a float is held as the double of that
+// float; `single` rounds a double to float precision.
 #pragma once
-
-#include <emmintrin.h>
 
 #include <cfloat>
 #include <cstdint>
+#include <utility>
 
 #include "engine/Engine.h"
+#include "engine/simd.h"
 
 namespace torvix::detail {
+namespace {
 
 inline constexpr int32_t kSteps = 5;
 // Filter results wait here for the output step, indexed by the wavefront step
@@ -28,64 +33,52 @@ inline constexpr int32_t kSteps = 5;
 inline constexpr int32_t kSlots = 8;
 static_assert(kSlots >= kSteps);
 
-// Per-stage values of one chunk. Lane s is stage s; an odd stage count leaves
-// a spare lane that computes along and is never stored.
+// Lane i of a group, to tell the lanes that work inside the chunk.
+inline constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// Per-stage values of one chunk. Stages past the last compute along in the
+// spare lanes of their group and are never stored.
 struct Lanes {
-  float* in[kMaxStages];
-  float* out[kMaxStages];
+  // The engine's lines, line after line.
+  float* inLines;
+  float* outLines;
   // Settings in force for the frame each stage's filter works on.
-  alignas(16) double coef[kMaxStages];
-  int32_t inDelay[kMaxStages];
-  int32_t outDelay[kMaxStages];
-  alignas(16) float env[kMaxStages];
-  alignas(16) float smooth[kMaxStages];
-  alignas(16) float level[kMaxStages];
-  alignas(16) float gainNow[kMaxStages];
-  alignas(16) float gain[kMaxStages];
-  alignas(16) float y[kSlots][kMaxStages];
+  alignas(64) double coef[kMaxStages];
+  alignas(64) int32_t inDelay[kMaxStages];
+  alignas(64) int32_t outDelay[kMaxStages];
+  alignas(64) double env[kMaxStages];
+  alignas(64) double smooth[kMaxStages];
+  alignas(64) double level[kMaxStages];
+  alignas(64) double gainNow[kMaxStages];
+  alignas(64) double gain[kMaxStages];
+  alignas(64) double y[kSlots][kMaxStages];
 };
 
 // The constants of the gain law for one chunk.
+template <class A>
 struct Law {
-  __m128d reduction;  // (1 - limitFloor) * limitThreshold
-  __m128d floor;
-  __m128d inWeight;
-  __m128d scale;
-  __m128 threshold;
+  using Doubles = typename Simd<A>::Doubles;
+  Doubles reduction;  // (1 - limitFloor) * limitThreshold
+  Doubles floor;
+  Doubles inWeight;
+  Doubles scale;
+  Doubles threshold;
 };
 
-namespace lanes {
-
-inline __m128d splat(double x) { return _mm_set1_pd(x); }
-inline __m128d widen(__m128 x) { return _mm_cvtps_pd(x); }
-inline __m128 narrow(__m128d x) { return _mm_cvtpd_ps(x); }
-inline __m128 magnitude(__m128 x) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), x); }
-
-inline __m128 load2(const float* p) {
-  return _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p));
-}
-inline void store2(float* p, __m128 v) { _mm_storel_pi(reinterpret_cast<__m64*>(p), v); }
-
-inline __m128 select(__m128 mask, __m128 yes, __m128 no) {
-  return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+template <class A>
+Law<A> lawOf(const Engine& e, float threshold) {
+  using D = typename Simd<A>::Doubles;
+  Law<A> law;
+  law.reduction = D((1.0 - static_cast<double>(e.limitFloor)) * static_cast<double>(threshold));
+  law.floor = D(static_cast<double>(e.limitFloor));
+  law.inWeight = D(static_cast<double>(e.gainInWeight));
+  law.scale = D(static_cast<double>(e.gainScale));
+  law.threshold = D(static_cast<double>(threshold));
+  return law;
 }
 
-inline __m128 mask2(bool a, bool b) {
-  return _mm_castsi128_ps(_mm_setr_epi32(a ? -1 : 0, b ? -1 : 0, 0, 0));
-}
-
-// Above 1 becomes 1: minps answers its first operand only when that is the
-// smaller one.
-inline __m128 atMostOne(__m128 x) { return _mm_min_ps(_mm_set1_ps(1.0f), x); }
-
-// Keeps the old state of inactive lanes.
-template <bool kMasked>
-inline void commit(float* state, __m128 value, __m128 old, __m128 active) {
-  store2(state, kMasked ? select(active, value, old) : value);
-}
-
-}  // namespace lanes
-
+// The maths of one frame of a stage, on a group of stages at once.
+//
 // The definition clamps the envelope, the smoothed envelope and the
 // instantaneous gain to 0..1 and zeroes a smoothed gain below 0.0001. Only
 // the envelope's upper clamp can ever act, so the others are left out; each
@@ -99,84 +92,170 @@ inline void commit(float* state, __m128 value, __m128 old, __m128 active) {
 // - a smoothed gain is then at least gainInWeight * limitFloor * gainScale,
 //   about 0.0042.
 
-// Lanes a and a + 1 (a even) work on frames at line positions posA and posB.
-// With kMasked, inactive lanes compute along but change nothing; without it
-// only the stores of a spare lane b are skipped, its state being scratch.
-
-// Feed and filter: y = c x + x[n - Din] - c y[n - Dout], an overflow stored as
-// 0. The taps are read after the feed is written, so a tap of 0 frames sees
-// the current input.
-template <bool kMasked>
-inline void filter(Lanes& l, int32_t a, int32_t posA, int32_t posB, int32_t slot, bool activeA, bool activeB) {
-  using namespace lanes;
-  const int32_t b = a + 1;
-  float* const inA = l.in[a];
-  float* const inB = l.in[b];
-  // Stage 0's line already holds the mono sum.
-  const float xa = a == 0 ? inA[posA] : l.out[a - 1][posA];
-  const float xb = l.out[a][posB];
-  if (a != 0 && (!kMasked || activeA)) inA[posA] = xa;
-  if (activeB) inB[posB] = xb;
-  const __m128d x = widen(_mm_setr_ps(xa, xb, 0.0f, 0.0f));
-  const __m128d xd = widen(_mm_setr_ps(inA[(posA - l.inDelay[a]) & kLineMask],
-                                       inB[(posB - l.inDelay[b]) & kLineMask], 0.0f, 0.0f));
-  const __m128d yd = widen(_mm_setr_ps(l.out[a][(posA - l.outDelay[a]) & kLineMask],
-                                       l.out[b][(posB - l.outDelay[b]) & kLineMask], 0.0f, 0.0f));
-  const __m128d c = _mm_load_pd(&l.coef[a]);
-  const __m128 y = narrow(_mm_sub_pd(_mm_add_pd(_mm_mul_pd(c, x), xd), _mm_mul_pd(c, yd)));
-  store2(&l.y[slot][a], _mm_and_ps(y, _mm_cmple_ps(magnitude(y), _mm_set1_ps(FLT_MAX))));
+// y = c x + x[n - Din] - c y[n - Dout], an overflow stored as 0.
+template <class A, class D = typename Simd<A>::Doubles>
+D allPass(D c, D x, D xd, D yd) {
+  const D y = Simd<A>::single(c * x + xd - c * yd);
+  return xsimd::select(xsimd::abs(y) <= D(FLT_MAX), y, D(0.0));
 }
 
-// Peak envelope of |y|: falls by 0.998, rises by 0.9 per frame. The limiter's
-// level (|y| + |y|) / 2 and the follower's |x| are |y| exactly.
-template <bool kMasked>
-inline void envelope(Lanes& l, int32_t a, int32_t slot, __m128 active) {
-  using namespace lanes;
-  const __m128d v = widen(magnitude(load2(&l.y[slot][a])));
-  const __m128 old = load2(&l.env[a]);
-  const __m128d env = widen(old);
-  const __m128d falling = _mm_cmpge_pd(env, v);
-  const __m128d k = _mm_or_pd(_mm_and_pd(falling, splat(0.998)), _mm_andnot_pd(falling, splat(0.9)));
-  const __m128 next = atMostOne(narrow(_mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(env, v), k), v), splat(1e-12))));
-  commit<kMasked>(&l.env[a], next, old, active);
+// Peak envelope of v = |y|: falls by 0.998, rises by 0.9 per frame. The
+// limiter's level (|y| + |y|) / 2 and the follower's |x| are |y| exactly.
+// Above 1 becomes 1: min answers its first operand only when that is smaller.
+template <class A, class D = typename Simd<A>::Doubles>
+D followPeak(D env, D v) {
+  const D k = xsimd::select(env >= v, D(0.998), D(0.9));
+  return xsimd::min(D(1.0), Simd<A>::single((env - v) * k + v + D(1e-12)));
 }
 
-// The smoothed envelope and the level the gain law compares.
-template <bool kMasked>
-inline void smoothing(Lanes& l, int32_t a, __m128 active) {
-  using namespace lanes;
-  const __m128 old = load2(&l.smooth[a]);
-  const __m128d sum = _mm_add_pd(_mm_mul_pd(widen(load2(&l.env[a])), splat(0.05)), widen(old));
-  const __m128 next = narrow(_mm_add_pd(_mm_mul_pd(sum, splat(20.0 / 21.0)), splat(1e-12)));
-  commit<kMasked>(&l.smooth[a], next, old, active);
-  commit<kMasked>(&l.level[a], narrow(_mm_add_pd(widen(next), splat(1e-12))), load2(&l.level[a]), active);
+template <class A, class D = typename Simd<A>::Doubles>
+D smoothEnvelope(D smooth, D env) {
+  return Simd<A>::single((env * D(0.05) + smooth) * D(20.0 / 21.0) + D(1e-12));
+}
+
+// The level the gain law compares.
+template <class A, class D = typename Simd<A>::Doubles>
+D levelOf(D smooth) {
+  return Simd<A>::single(smooth + D(1e-12));
 }
 
 // The instantaneous gain: reduced above the threshold, 1 below it.
-template <bool kMasked>
-inline void gainLaw(Lanes& l, int32_t a, const Law& law, __m128 active) {
-  using namespace lanes;
-  const __m128 level = load2(&l.level[a]);
-  const __m128d quotient = _mm_div_pd(law.reduction, _mm_add_pd(widen(level), splat(0.0001)));
-  const __m128 reduced = narrow(_mm_add_pd(_mm_add_pd(quotient, law.floor), splat(1e-12)));
-  const __m128 gain = select(_mm_cmpgt_ps(level, law.threshold), reduced, _mm_set1_ps(1.0f));
-  commit<kMasked>(&l.gainNow[a], gain, load2(&l.gainNow[a]), active);
+template <class A, class D = typename Simd<A>::Doubles>
+D instantGain(D level, const Law<A>& law) {
+  const D reduced = Simd<A>::single(law.reduction / (level + D(0.0001)) + law.floor + D(1e-12));
+  return xsimd::select(level > law.threshold, reduced, D(1.0));
+}
+
+template <class A, class D = typename Simd<A>::Doubles>
+D smoothGain(D gain, D gainNow, const Law<A>& law) {
+  return Simd<A>::single((law.inWeight * gainNow + gain) * law.scale + D(1e-12));
+}
+
+// The steps of one group: lanes a .. a + size - 1, lane 0 on the frame whose
+// unmasked counter is p (stage s works `s lag` frames behind stage 0). Lanes
+// outside lo..hi store nothing and keep their state (kMasked); with kAll
+// every lane is inside.
+
+template <class A>
+using ActiveLanes = xsimd::batch_bool<double, A>;
+
+// The steps are small and run for every group of every wavefront step: a
+// call would cost more than most of them.
+#define TORVIX_STEP [[gnu::always_inline]] inline
+
+template <class A>
+ActiveLanes<A> activeLanes(int32_t a, int32_t lo, int32_t hi) {
+  using D = typename Simd<A>::Doubles;
+  const D stage = D(static_cast<double>(a)) + D::load_unaligned(kLaneNumbers);
+  return stage >= D(static_cast<double>(lo)) && stage <= D(static_cast<double>(hi));
+}
+
+template <class A, bool kMasked, class D = typename Simd<A>::Doubles>
+void commit(double* state, D value, D old, ActiveLanes<A> active) {
+  (kMasked ? xsimd::select(active, value, old) : value).store_unaligned(state);
+}
+
+// The line accesses are scalar, unrolled over the lanes of a group: each stage
+// reads and writes its own lines at its own position (gathers are slower on
+// the processors measured). Line s starts at s kLineLength in the lines taken
+// as one array; stage a + i is at position (q - i lag) & kLineMask of its
+// line, q = p - a lag. Positions are unsigned, so that an index needs no sign
+// extension; the wrap changes no bit of a masked position.
+template <int32_t kLag>
+TORVIX_STEP uint32_t groupFrame(int32_t a, uint32_t p) {
+  return p - static_cast<uint32_t>(a * kLag);
+}
+template <int32_t kLag, int kI>
+TORVIX_STEP uint32_t lineIndex(int32_t a, uint32_t q, uint32_t back = 0) {
+  return (static_cast<uint32_t>(a + kI) << 16) + ((q - static_cast<uint32_t>(kI * kLag) - back) & kLineMask);
+}
+TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
+
+// One float per lane into the lines, for the stages a + i in lo..hi (all of
+// them with kAll).
+template <class A, int32_t kLag, bool kAll, int... kLane>
+TORVIX_STEP void storeLanes(float* lines, int32_t a, uint32_t p, typename Simd<A>::Doubles values, int32_t lo,
+                            int32_t hi, std::integer_sequence<int, kLane...>) {
+  using S = Simd<A>;
+  const typename S::Singles singles = S::narrow(values);
+  const uint32_t q = groupFrame<kLag>(a, p);
+  const auto store = [&](auto lane) {
+    constexpr int kI = decltype(lane)::value;
+    if (kAll || inside(a + kI, lo, hi)) lines[lineIndex<kLag, kI>(a, q)] = S::template lane<kI>(singles);
+  };
+  (store(std::integral_constant<int, kLane>()), ...);
+}
+
+// Feed and filter. The taps are read after the feed is written, so a tap of 0
+// frames sees the current input. One lane at a time, so that few positions
+// are live at once.
+template <class A, int32_t kLag, bool kAll, int... kLane>
+TORVIX_STEP void filter(Lanes& l, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+                        std::integer_sequence<int, kLane...>) {
+  using S = Simd<A>;
+  using D = typename S::Doubles;
+  constexpr int kSize = sizeof...(kLane);
+  float* const in = l.inLines;
+  float* const out = l.outLines;
+  const uint32_t q = groupFrame<kLag>(a, p);
+  float x[kSize], xd[kSize], yd[kSize];
+  const auto read = [&](auto lane) {
+    constexpr int kI = decltype(lane)::value;
+    const int32_t stage = a + kI;
+    const uint32_t at = lineIndex<kLag, kI>(a, q);
+    // Stage s's input is stage s - 1's output at the same position; stage
+    // 0's line already holds the mono sum.
+    if (kI == 0 && a == 0) {
+      x[kI] = in[at];
+    } else {
+      x[kI] = out[at - kLineLength];
+      if (kAll || inside(stage, lo, hi)) in[at] = x[kI];
+    }
+    xd[kI] = in[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.inDelay[stage]))];
+    yd[kI] = out[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.outDelay[stage]))];
+  };
+  (read(std::integral_constant<int, kLane>()), ...);
+  allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
+             S::fromSingles(yd[kLane]...))
+      .store_unaligned(l.y[slot] + a);
+}
+
+template <class A, bool kMasked>
+TORVIX_STEP void envelope(Lanes& l, int32_t a, int32_t slot, ActiveLanes<A> active) {
+  using D = typename Simd<A>::Doubles;
+  const D old = D::load_unaligned(l.env + a);
+  commit<A, kMasked>(l.env + a, followPeak<A>(old, xsimd::abs(D::load_unaligned(l.y[slot] + a))), old, active);
+}
+
+template <class A, bool kMasked>
+TORVIX_STEP void smoothing(Lanes& l, int32_t a, ActiveLanes<A> active) {
+  using D = typename Simd<A>::Doubles;
+  const D old = D::load_unaligned(l.smooth + a);
+  const D next = smoothEnvelope<A>(old, D::load_unaligned(l.env + a));
+  commit<A, kMasked>(l.smooth + a, next, old, active);
+  commit<A, kMasked>(l.level + a, levelOf<A>(next), D::load_unaligned(l.level + a), active);
+}
+
+template <class A, bool kMasked>
+TORVIX_STEP void gainLaw(Lanes& l, const Law<A>& law, int32_t a, ActiveLanes<A> active) {
+  using D = typename Simd<A>::Doubles;
+  const D gain = instantGain<A>(D::load_unaligned(l.level + a), law);
+  commit<A, kMasked>(l.gainNow + a, gain, D::load_unaligned(l.gainNow + a), active);
 }
 
 // The smoothed gain, and the gain-reduced output into the stage's line.
-template <bool kMasked>
-inline void output(Lanes& l, int32_t a, const Law& law, int32_t posA, int32_t posB, int32_t slot, bool activeA,
-                   bool activeB) {
-  using namespace lanes;
-  const __m128 old = load2(&l.gain[a]);
-  const __m128d weighted = _mm_add_pd(_mm_mul_pd(law.inWeight, widen(load2(&l.gainNow[a]))), widen(old));
-  const __m128 rounded = narrow(_mm_add_pd(_mm_mul_pd(weighted, law.scale), splat(1e-12)));
-  const __m128d gain = widen(rounded);
-  commit<kMasked>(&l.gain[a], rounded, old, mask2(activeA, activeB));
-  alignas(16) float out[4];
-  _mm_store_ps(out, narrow(_mm_mul_pd(gain, widen(load2(&l.y[slot][a])))));
-  if (!kMasked || activeA) l.out[a][posA] = out[0];
-  if (activeB) l.out[a + 1][posB] = out[1];
+template <class A, int32_t kLag, bool kAll>
+TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+                        ActiveLanes<A> active) {
+  using D = typename Simd<A>::Doubles;
+  const D old = D::load_unaligned(l.gain + a);
+  const D gain = smoothGain<A>(old, D::load_unaligned(l.gainNow + a), law);
+  commit<A, !kAll>(l.gain + a, gain, old, active);
+  storeLanes<A, kLag, kAll>(l.outLines, a, p, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
+                            std::make_integer_sequence<int, Simd<A>::Doubles::size>());
 }
 
+#undef TORVIX_STEP
+
+}  // namespace
 }  // namespace torvix::detail

@@ -47,24 +47,24 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
   const auto position = [&](int k) { return sweepPosition(counter, engine.sweepStep[k].load(relaxed)); };
 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
-  const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
   const float inMin = sweep(position(2), delayParam(ParamInitialInDelayMin), delayParam(ParamFinalInDelayMin));
-  const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
   const float outMin = sweep(position(4), delayParam(ParamInitialOutDelayMin), delayParam(ParamFinalOutDelayMin));
-  const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
-
-  for (int32_t i = 0; i <= last; ++i) {
-    float phase = phaseMin;
-    float in = inMin;
-    float out = outMin;
-    if (last != 0) {
-      phase = between(i, last, phaseMin, phaseMax);
-      in = between(i, last, inMin, inMax);
-      out = between(i, last, outMin, outMax);
-    }
+  const auto setStage = [&](int32_t i, float phase, float in, float out) {
     settings.coef[i] = allPassCoefficient(phase, rate);
     settings.inDelay[i] = roundIndex(in);
     settings.outDelay[i] = roundIndex(out);
+  };
+  // A single stage takes the Min ends alone: the three Max sweeps, a cosine
+  // each at every update, would change nothing.
+  if (last == 0) {
+    setStage(0, phaseMin, inMin, outMin);
+    return;
+  }
+  const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
+  const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
+  const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
+  for (int32_t i = 0; i <= last; ++i) {
+    setStage(i, between(i, last, phaseMin, phaseMax), between(i, last, inMin, inMax), between(i, last, outMin, outMax));
   }
 }
 

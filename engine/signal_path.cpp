@@ -1,12 +1,14 @@
 // The host's audio routines. A block is cut into chunks; each chunk makes
-// three passes: the mono sums into stage 0's line, the stage chain
-// (chain.h), and the wet/dry mix out of the lines.
+// three passes: the mono sums into stage 0's line, the stage chain (chain.h,
+// at the instance's vector width), and the wet/dry mix out of the lines.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/FlushToZero.h"
-#include "engine/chain.h"
+#include "engine/kernel.h"
 #include "engine/modulation.h"
 
 namespace torvix {
@@ -21,113 +23,55 @@ constexpr int32_t kChunk = 1024;
 static_assert(kChunk + 22051 < kLineLength);
 constexpr int32_t kMaxUpdates = kChunk / kControlPeriod + 1;
 
-// Chunks shorter than this run the plain schedule: filling and draining the
-// pipeline would cost more than it saves.
-constexpr int32_t kPipelineMinFrames = 64;
-// Frames between neighbouring stages. The pipelined schedule needs at least
-// kSteps - 1, so that a stage's input is stored before its filter reads it
-// (the output step runs first within a wavefront step); more only lengthens
-// the fill and drain. takeSettings needs it to divide the control period.
-constexpr int32_t kPipelinedLag = detail::kSteps - 1;
-static_assert(kControlPeriod % kPipelinedLag == 0);
-// The plain schedule only needs a stage's input finished one step earlier.
-template <bool kPipelined>
-constexpr int32_t kLag = kPipelined ? kPipelinedLag : 1;
-
 // A non-finite sample would live on in the lines and recursions forever.
 float finiteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
-
-struct Schedule {
-  int32_t first;   // unmasked counter of the chunk's first frame
-  int32_t frames;
-  int32_t last;    // last stage
-  int32_t firstUpdate;  // frame of the chunk's first control update
-  const StageSettings* updates;
-};
-
-// A stage's filter takes new settings when it reaches an update's frame.
-template <int32_t kLagFrames>
-void takeSettings(detail::Lanes& l, const Schedule& s, int32_t t) {
-  // Stage s reaches frame t - s lag; updates fall on counters that are
-  // multiples of the control period, which the lag divides.
-  if (((s.first + t) & (kLagFrames - 1)) != 0) return;
-  for (int32_t stage = ((s.first + t) & (kControlPeriod - 1)) / kLagFrames; stage <= s.last;
-       stage += kControlPeriod / kLagFrames) {
-    const int32_t j = t - stage * kLagFrames;
-    if (j < s.firstUpdate || j >= s.frames) continue;
-    const StageSettings& u = s.updates[(j - s.firstUpdate) / kControlPeriod];
-    l.coef[stage] = u.coef[stage];
-    l.inDelay[stage] = u.inDelay[stage];
-    l.outDelay[stage] = u.outDelay[stage];
-  }
+// The mono sum and the mix of one frame; the passes below do the same
+// operations on four frames at once wherever the line runs on unwrapped.
+float monoSum(float left, float right) {
+  const auto l = static_cast<float>(static_cast<double>(finiteOrZero(left)) + kTiny);
+  const auto r = static_cast<float>(static_cast<double>(finiteOrZero(right)) + kTiny);
+  return static_cast<float>((static_cast<double>(l) + r) * 0.5 + kTiny);
+}
+// A last stage near the float range can overflow the mix; the host gets
+// silence, not infinity.
+float mix(float mono, float wetIn, double dry, double wet) {
+  return finiteOrZero(static_cast<float>(static_cast<double>(mono) * dry + wet * static_cast<double>(wetIn)));
 }
 
-// Step K for lanes a and a + 1 whose frames put lane a at line position posA.
-template <int K, bool kMasked, int32_t kLagFrames>
-void runStep(detail::Lanes& l, const detail::Law& law, int32_t a, int32_t posA, int32_t slot, bool activeA,
-             bool activeB) {
-  const int32_t posB = (posA - kLagFrames) & kLineMask;
-  const __m128 active = detail::lanes::mask2(activeA, activeB);
-  if constexpr (K == 0) detail::filter<kMasked>(l, a, posA, posB, slot, activeA, activeB);
-  if constexpr (K == 1) detail::envelope<kMasked>(l, a, slot, active);
-  if constexpr (K == 2) detail::smoothing<kMasked>(l, a, active);
-  if constexpr (K == 3) detail::gainLaw<kMasked>(l, a, law, active);
-  if constexpr (K == 4) detail::output<kMasked>(l, a, law, posA, posB, slot, activeA, activeB);
+__m128 finiteOrZero4(__m128 x) {
+  const __m128i exponent = _mm_set1_epi32(0x7F800000);
+  const __m128i notFinite = _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(x), exponent), exponent);
+  return _mm_andnot_ps(_mm_castsi128_ps(notFinite), x);
+}
+// f on the doubles of four floats, two at a time, rounded back to floats.
+template <class F>
+__m128 inDoubles(__m128 a, F f) {
+  return _mm_movelh_ps(_mm_cvtpd_ps(f(_mm_cvtps_pd(a))), _mm_cvtpd_ps(f(_mm_cvtps_pd(_mm_movehl_ps(a, a)))));
+}
+template <class F>
+__m128 inDoubles(__m128 a, __m128 b, F f) {
+  const __m128 low = _mm_cvtpd_ps(f(_mm_cvtps_pd(a), _mm_cvtps_pd(b)));
+  const __m128 high = _mm_cvtpd_ps(f(_mm_cvtps_pd(_mm_movehl_ps(a, a)), _mm_cvtps_pd(_mm_movehl_ps(b, b))));
+  return _mm_movelh_ps(low, high);
+}
+__m128 monoSum4(__m128 left, __m128 right) {
+  const __m128d tiny = _mm_set1_pd(kTiny);
+  const auto plusTiny = [tiny](__m128d x) { return _mm_add_pd(x, tiny); };
+  const __m128 l = inDoubles(finiteOrZero4(left), plusTiny);
+  const __m128 r = inDoubles(finiteOrZero4(right), plusTiny);
+  return inDoubles(
+      l, r, [tiny](__m128d a, __m128d b) { return _mm_add_pd(_mm_mul_pd(_mm_add_pd(a, b), _mm_set1_pd(0.5)), tiny); });
+}
+__m128 mix4(__m128 mono, __m128 wetIn, __m128d dry, __m128d wet) {
+  return finiteOrZero4(inDoubles(
+      mono, wetIn, [dry, wet](__m128d m, __m128d w) { return _mm_add_pd(_mm_mul_pd(m, dry), _mm_mul_pd(wet, w)); }));
 }
 
-// Step K of every stage in wavefront step t: stage s works on frame t - s lag,
-// and in the pipelined schedule K frames further back. With kSteady, every
-// stage is inside the chunk and no lane needs masking.
-template <int K, bool kPipelined, bool kSteady>
-void stepStages(detail::Lanes& l, const detail::Law& law, const Schedule& s, int32_t t) {
-  const int32_t lead = t - (kPipelined ? K : 0);  // frame of stage 0
-  const int32_t slot = lead & (detail::kSlots - 1);
-  int32_t lo = 0;
-  int32_t hi = s.last;
-  if constexpr (!kSteady) {
-    hi = lead < 0 ? -1 : std::min(s.last, lead / kLag<kPipelined>);
-    lo = std::max(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
-  }
-  for (int32_t a = lo & ~1; a <= hi; a += 2) {
-    const int32_t posA = (s.first + lead - a * kLag<kPipelined>) & kLineMask;
-    if (kSteady || (a >= lo && a + 1 <= hi)) {
-      runStep<K, false, kLag<kPipelined>>(l, law, a, posA, slot, true, a + 1 <= hi);
-    } else {
-      runStep<K, true, kLag<kPipelined>>(l, law, a, posA, slot, a >= lo, a + 1 <= hi);
-    }
-  }
-}
-
-// One step of the wavefront. Pipelined, the steps run from last to first, so
-// each reads its predecessor's result of the frame before; plain, they run in
-// order on one frame.
-template <bool kPipelined, bool kSteady>
-void wavefrontStep(detail::Lanes& l, const detail::Law& law, const Schedule& s, int32_t t) {
-  takeSettings<kLag<kPipelined>>(l, s, t);
-  if constexpr (kPipelined) {
-    stepStages<4, true, kSteady>(l, law, s, t);
-    stepStages<3, true, kSteady>(l, law, s, t);
-    stepStages<2, true, kSteady>(l, law, s, t);
-    stepStages<1, true, kSteady>(l, law, s, t);
-    stepStages<0, true, kSteady>(l, law, s, t);
-  } else {
-    stepStages<0, false, kSteady>(l, law, s, t);
-    stepStages<1, false, kSteady>(l, law, s, t);
-    stepStages<2, false, kSteady>(l, law, s, t);
-    stepStages<3, false, kSteady>(l, law, s, t);
-    stepStages<4, false, kSteady>(l, law, s, t);
-  }
-}
-
-template <bool kPipelined>
-void runWavefront(detail::Lanes& l, const detail::Law& law, const Schedule& s) {
-  const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? detail::kSteps - 1 : 0);
-  int32_t t = 0;
-  for (; t < std::min(fill, s.frames); ++t) wavefrontStep<kPipelined, false>(l, law, s, t);
-  for (; t < s.frames; ++t) wavefrontStep<kPipelined, true>(l, law, s, t);
-  for (; t < s.frames + fill; ++t) wavefrontStep<kPipelined, false>(l, law, s, t);
+// How many of the frames from n on have line positions that run on without
+// wrapping.
+int32_t unwrapped(int32_t first, int32_t n, int32_t frames) {
+  return std::min(frames - n, kLineLength - ((first + n) & kLineMask));
 }
 
 }  // namespace
@@ -154,28 +98,40 @@ void Engine::runChunk(const float* const* inputs, float* const* outputs, int32_t
 
   // Both inputs of every frame are read before any output is written: the
   // buffers may be the same memory.
-  for (int32_t n = 0; n < frames; ++n) {
-    const auto l = static_cast<float>(static_cast<double>(finiteOrZero(inputs[0][n])) + kTiny);
-    const auto r = static_cast<float>(static_cast<double>(finiteOrZero(inputs[1][n])) + kTiny);
-    stageIn[0][(first + n) & kLineMask] = static_cast<float>((static_cast<double>(l) + r) * 0.5 + kTiny);
+  for (int32_t n = 0; n < frames;) {
+    float* const line = stageIn[0] + ((first + n) & kLineMask);
+    const float* const left = inputs[0] + n;
+    const float* const right = inputs[1] + n;
+    const int32_t count = unwrapped(first, n, frames);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) _mm_storeu_ps(line + i, monoSum4(_mm_loadu_ps(left + i), _mm_loadu_ps(right + i)));
+    for (; i < count; ++i) line[i] = monoSum(left[i], right[i]);
+    n += count;
   }
 
   runChain(first, frames, last, threshold);
 
-  float mixed = 0.0f;
-  for (int32_t n = 0; n < frames; ++n) {
+  const __m128d dry2 = _mm_set1_pd(dry);
+  const __m128d wet2 = _mm_set1_pd(wet);
+  for (int32_t n = 0; n < frames;) {
     const int32_t pos = (first + n) & kLineMask;
-    const double mono = stageIn[0][pos];
-    // A last stage near the float range can overflow the mix; the host gets silence, not infinity.
-    mixed = finiteOrZero(static_cast<float>(mono * dry + wet * static_cast<double>(stageOut[last][pos])));
-    if constexpr (kAccumulate) {
-      outputs[0][n] += mixed;
-      outputs[1][n] += mixed;
-    } else {
-      outputs[0][n] = mixed;
-      outputs[1][n] = mixed;
+    const float* const mono = stageIn[0] + pos;
+    const float* const wetIn = stageOut[last] + pos;
+    float* const out[2] = {outputs[0] + n, outputs[1] + n};
+    const int32_t count = unwrapped(first, n, frames);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const __m128 mixed = mix4(_mm_loadu_ps(mono + i), _mm_loadu_ps(wetIn + i), dry2, wet2);
+      for (float* const o : out) _mm_storeu_ps(o + i, kAccumulate ? _mm_add_ps(_mm_loadu_ps(o + i), mixed) : mixed);
     }
+    for (; i < count; ++i) {
+      const float mixed = mix(mono[i], wetIn[i], dry, wet);
+      for (float* const o : out) o[i] = kAccumulate ? o[i] + mixed : mixed;
+    }
+    n += count;
   }
+  const int32_t lastPos = (first + frames - 1) & kLineMask;
+  const float mixed = mix(stageIn[0][lastPos], stageOut[last][lastPos], dry, wet);
   // Both outputs carry the same mix: the chain is fed the mono sum on both sides.
   frameOutL = frameOutR = mixed;
   sampleCounter = (first + frames - 1) & kCounterMask;
@@ -191,52 +147,15 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
     updateModulation(*this, (first + j) & kCounterMask, last, updates[updateCount++]);
   }
 
-  detail::Lanes l;
-  const int32_t lanes = std::min(kMaxStages, (last + 2) & ~1);
-  int32_t shortestFeedback = kLineLength;
-  for (int32_t s = 0; s < lanes; ++s) {
-    l.in[s] = stageIn[s];
-    l.out[s] = stageOut[s];
-    l.coef[s] = stageCoef[s];
-    l.inDelay[s] = stageInDelay[s];
-    l.outDelay[s] = stageOutDelay[s];
-    l.env[s] = levelEnv[s];
-    l.smooth[s] = levelSmooth[s];
-    l.gain[s] = stageGain[s];
-    l.level[s] = l.gainNow[s] = 0.0f;
-  }
-  for (int32_t s = 0; s <= last; ++s) {
-    shortestFeedback = std::min(shortestFeedback, stageOutDelay[s]);
-    for (int32_t u = 0; u < updateCount; ++u) shortestFeedback = std::min(shortestFeedback, updates[u].outDelay[s]);
-  }
-  detail::Law law;
-  law.reduction = _mm_set1_pd((1.0 - static_cast<double>(limitFloor)) * static_cast<double>(threshold));
-  law.floor = _mm_set1_pd(limitFloor);
-  law.inWeight = _mm_set1_pd(gainInWeight);
-  law.scale = _mm_set1_pd(gainScale);
-  law.threshold = _mm_set1_ps(threshold);
-
-  // The pipelined schedule has a frame's output stored kSteps - 1 steps after
-  // its filter ran, so a stage's own feedback tap must reach at least that far.
-  const bool pipelined = frames >= kPipelineMinFrames && shortestFeedback >= detail::kSteps - 1;
-  const Schedule schedule{first, frames, last, firstUpdate, updates};
-  if (pipelined) {
-    runWavefront<true>(l, law, schedule);
-  } else {
-    runWavefront<false>(l, law, schedule);
-  }
+  detail::chainKernel(width, last)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates});
 
   for (int32_t s = 0; s <= last; ++s) {
-    levelEnv[s] = l.env[s];
-    levelSmooth[s] = l.smooth[s];
-    stageGain[s] = l.gain[s];
     if (updateCount > 0) {
       stageCoef[s] = updates[updateCount - 1].coef[s];
       stageInDelay[s] = updates[updateCount - 1].inDelay[s];
       stageOutDelay[s] = updates[updateCount - 1].outDelay[s];
     }
   }
-  gainNow = l.gainNow[last];
 }
 
 void Engine::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {

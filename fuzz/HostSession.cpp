@@ -27,6 +27,8 @@ constexpr size_t kParamNameBound = 32;
 constexpr int32_t kMaxBlock = 4096;
 // Enough room behind a pointer for any record an unknown opcode might mean.
 constexpr size_t kUnknownRecord = 256;
+// A typed value is read no further than this, terminated or not.
+constexpr size_t kTypedValueBound = 64;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "torvix fuzz: %s\n", what);
@@ -45,7 +47,19 @@ vst2::intptr VST_CALL hostCallback(vst2::AEffect* effect, vst2::int32 opcode, vs
 }
 
 // What an opcode does with ptr, and how much room a host gives it.
-enum class Pointer : uint8_t { Untouched, TextOut, TextIn, Pins, Rect, ChunkOut, ChunkIn, Events, CanDo, Parent };
+enum class Pointer : uint8_t {
+  Untouched,
+  TextOut,
+  TextIn,
+  TypedValue,
+  Pins,
+  Rect,
+  ChunkOut,
+  ChunkIn,
+  Events,
+  CanDo,
+  Parent
+};
 
 struct PointerUse {
   Pointer kind;
@@ -57,6 +71,8 @@ PointerUse pointerUse(vst2::int32 opcode) {
   switch (opcode) {
     case effSetProgramName:
       return {Pointer::TextIn, 0};
+    case effString2Parameter:
+      return {Pointer::TypedValue, 0};
     case effGetProgramName:
     case effGetProgramNameIndexed:
       return {Pointer::TextOut, kVstMaxProgNameLen};
@@ -279,7 +295,8 @@ void HostSession::step(FuzzInput& in) {
                                                 vst2::effGetProductString,
                                                 vst2::effCanDo,
                                                 vst2::effGetChunk,
-                                                vst2::effSetChunk};
+                                                vst2::effSetChunk,
+                                                vst2::effString2Parameter};
       dispatchOpcode(in, kRecordOpcodes[in.byte() % std::size(kRecordOpcodes)]);
       break;
     }
@@ -361,6 +378,9 @@ void HostSession::dispatchOpcode(FuzzInput& in, vst2::int32 opcode) {
     }
     case Pointer::TextIn:
       rename(in);
+      break;
+    case Pointer::TypedValue:
+      typeValue(in, index);
       break;
     case Pointer::CanDo: {
       HostText text = canDoText(in);
@@ -501,6 +521,27 @@ void HostSession::rename(FuzzInput& in) {
   const size_t shown = std::min(given, vst2::kVstMaxProgNameLen - 1);
   expect(std::strlen(name.text()) == shown && std::memcmp(name.text(), text.bytes.get(), shown) == 0,
          "a program name came back garbled");
+}
+
+// A user types into the host's field for a parameter: anything at all, or a
+// value text the plug-in showed, which must read back as itself.
+void HostSession::typeValue(FuzzInput& in, vst2::int32 index) {
+  const vst2::int32 slot = in.flag() ? index : static_cast<vst2::int32>(in.byte() % (kNumParams + 1));
+  HostText text = hostText(in, kTypedValueBound);
+  const bool shown = in.flag();
+  if (shown) {
+    text = HostText{std::make_unique<char[]>(vst2::kVstMaxParamStrLen), vst2::kVstMaxParamStrLen};
+    dispatch(vst2::effGetParamDisplay, slot, 0, text.bytes.get(), 0.0f);
+    // Stand somewhere else first, so that the text must move the value.
+    effect_->setParameter(effect_, slot, static_cast<float>(in.byte()) / 255.0f);
+  }
+  const vst2::intptr answer = dispatch(vst2::effString2Parameter, slot, 0, text.bytes.get(), 0.0f);
+  expect(answer == 0 || (slot >= 0 && slot < kNamedParams), "a slot without a value took a typed value");
+  if (!shown || slot < 0 || slot >= kNamedParams) return;
+  expect(answer == 1, "a value text the plug-in showed was refused");
+  char again[vst2::kVstMaxParamStrLen];
+  dispatch(vst2::effGetParamDisplay, slot, 0, again, 0.0f);
+  expect(std::strcmp(again, text.bytes.get()) == 0, "a value text typed back shows as another");
 }
 
 void HostSession::selectProgram(FuzzInput& in) {

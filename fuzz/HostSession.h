@@ -31,6 +31,7 @@ class HostSession {
   void audio(FuzzInput& in);
   void events(FuzzInput& in);
   void rename(FuzzInput& in);
+  void typeValue(FuzzInput& in, vst2::int32 index);
   void selectProgram(FuzzInput& in);
   void editor(FuzzInput& in);
   void checkInvariants();

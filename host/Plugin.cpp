@@ -104,6 +104,12 @@ std::string Plugin::getProgramNameIndexed(vst2::int32 index, bool* ok) {
 
 std::string Plugin::getParameterName(vst2::int32 index) { return text(vst2::effGetParamName, index); }
 
+std::string Plugin::getParameterDisplay(vst2::int32 index) { return text(vst2::effGetParamDisplay, index); }
+
+bool Plugin::string2Parameter(vst2::int32 index, const std::string& text) {
+  return dispatch(vst2::effString2Parameter, index, 0, const_cast<char*>(text.c_str())) != 0;
+}
+
 std::string Plugin::getEffectName() { return text(vst2::effGetEffectName); }
 
 std::string Plugin::getVendorString() { return text(vst2::effGetVendorString); }

@@ -50,6 +50,9 @@ class Plugin {
   // Empty with ok false when the plug-in has no name for that index.
   std::string getProgramNameIndexed(vst2::int32 index, bool* ok = nullptr);
   std::string getParameterName(vst2::int32 index);
+  std::string getParameterDisplay(vst2::int32 index);
+  // effString2Parameter: true when the plug-in took the text as a value.
+  bool string2Parameter(vst2::int32 index, const std::string& text);
   std::string getEffectName();
   std::string getVendorString();
   std::string getProductString();

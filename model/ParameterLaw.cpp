@@ -11,48 +11,76 @@ namespace {
 
 // ln 2 to seven digits, as the readout's frequency is written.
 constexpr double kLn2 = 0.6931472;
+// The slowest sweep, in Hz, and the span of its exponent.
+constexpr double kSlowestHz = 55.0 / 2048.0;
+constexpr double kSpeedOctaves = 10.0;
+// The longest delay, in milliseconds, reached at value 1 along a square law.
+constexpr double kLongestMs = 500.0;
+
 float single(double x) { return static_cast<float>(x); }
 
-size_t numberWithUnit(double number, const char* unit, char* out, size_t capacity) {
-  numberText(number, out, capacity);
-  return appendText(out, unit, capacity);
-}
-
 // Decibels down to the tenth below.
-size_t decibelText(float value, float range, char* out, size_t capacity) {
+double decibelNumber(float value, float range) {
   const double v = value;
   const float db = single(v * range - range);
   const int32_t tenths = roundIndex(single(static_cast<double>(db) * 10.0f));
-  return numberWithUnit(static_cast<double>(tenths) / 10.0f, "dB", out, capacity);
+  return static_cast<double>(tenths) / 10.0f;
 }
 
-size_t speedText(float value, char* out, size_t capacity) {
-  if (value == 0.0f) return copyText(out, "Off", capacity);
-  const float exponent = single(static_cast<double>(value) * 10.0f);
+double speedNumber(float value) {
+  const float exponent = single(static_cast<double>(value) * kSpeedOctaves);
   float hz = single(std::exp(exponent * kLn2));
-  hz = single(hz * (55.0 / 2048.0f));
+  hz = single(hz * kSlowestHz);
   // The fastest sweep is 27.5 Hz: two decimals below 10 Hz, one above.
-  if (hz < 10) return numberWithUnit(roundIndex(single(hz * 100.0)) / 100.0, "Hz", out, capacity);
-  return numberWithUnit(roundIndex(single(hz * 10.0)) / 10.0, "Hz", out, capacity);
+  if (hz < 10) return roundIndex(single(hz * 100.0)) / 100.0;
+  return roundIndex(single(hz * 10.0)) / 10.0;
 }
 
 }  // namespace
 
-size_t ParameterLaw::text(float value, char* out, size_t capacity) const {
+double ParameterLaw::shownNumber(float value) const {
   const double v = value;
   switch (kind_) {
     case Kind::Decibels:
-      return decibelText(value, range_, out, capacity);
+      return decibelNumber(value, range_);
     case Kind::StageCount:
-      return numberText(lastStageIndex(value) + 1, out, capacity);
+      return lastStageIndex(value) + 1;
     case Kind::Percent:
-      return numberWithUnit(nearestEven(1000.0 * v) / 10.0, "%", out, capacity);
+      return nearestEven(1000.0 * v) / 10.0;
     case Kind::SweepSpeed:
-      return speedText(value, out, capacity);
+      return value == 0.0f ? 0.0 : speedNumber(value);
     case Kind::DelayTime:
-      return numberWithUnit(roundIndex(single(5000.0 * v * v)) / 10.0, "ms", out, capacity);
+      return roundIndex(single(kLongestMs * 10.0 * v * v)) / 10.0;
   }
-  return copyText(out, "", capacity);
+  return 0.0;
+}
+
+float ParameterLaw::valueOfNumber(double number) const {
+  double v = 0.0;
+  switch (kind_) {
+    case Kind::Decibels:
+      v = (number + range_) / range_;
+      break;
+    case Kind::StageCount:
+      v = (number - 0.5) / kStageSpan;
+      break;
+    case Kind::Percent:
+      v = number / 100.0;
+      break;
+    case Kind::SweepSpeed:
+      v = number > 0.0 ? std::log2(number / kSlowestHz) / kSpeedOctaves : 0.0;
+      break;
+    case Kind::DelayTime:
+      v = number > 0.0 ? std::sqrt(number / kLongestMs) : 0.0;
+      break;
+  }
+  return v <= 0.0 ? 0.0f : v >= 1.0 ? 1.0f : single(v);
+}
+
+size_t ParameterLaw::text(float value, char* out, size_t capacity, char separator) const {
+  if (kind_ == Kind::SweepSpeed && value == 0.0f) return copyText(out, kOff, capacity);
+  numberText(shownNumber(value), out, capacity, separator);
+  return appendText(out, unit(), capacity);
 }
 
 }  // namespace torvix

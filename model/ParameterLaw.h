@@ -29,6 +29,24 @@ class ParameterLaw {
   static constexpr ParameterLaw delayTime() { return {Kind::DelayTime, 0.0f, false}; }
 
   constexpr Kind kind() const { return kind_; }
+  // What the text puts after the number; StageCount has none.
+  constexpr const char* unit() const {
+    switch (kind_) {
+      case Kind::Decibels:
+        return "dB";
+      case Kind::Percent:
+        return "%";
+      case Kind::SweepSpeed:
+        return "Hz";
+      case Kind::DelayTime:
+        return "ms";
+      case Kind::StageCount:
+        break;
+    }
+    return "";
+  }
+  // The text of a sweep standing at value 0.
+  static constexpr const char* kOff = "Off";
 
   // What the engine computes with, for a value already clamped to 0..1, at
   // the engine's timing base `rate` in frames per second: Decibels a linear
@@ -55,14 +73,23 @@ class ParameterLaw {
   }
 
   // The readout's text of a value ("-35.1dB", "8", "12.3%", "Off", "0.85Hz",
-  // "31.2ms") into out, cut to capacity - 1 characters and terminated;
-  // returns the length written. Allocates nothing. [any-thread]
-  size_t text(float value, char* out, size_t capacity) const;
+  // "31.2ms") into out, with `separator` as the decimal separator, cut to
+  // capacity - 1 characters and terminated; returns the length written. The
+  // longest text has 7 characters. Allocates nothing. [any-thread]
+  size_t text(float value, char* out, size_t capacity, char separator = '.') const;
+  // The number that text shows for a value, in unit(); 0 for "Off". Never
+  // falls as the value rises. [any-thread]
+  double shownNumber(float value) const;
+  // The value (0..1) whose unrounded number in unit() is `number`; numbers
+  // beyond the law's ends give its ends. For a stage count, the middle of
+  // the values that show it. [any-thread]
+  float valueOfNumber(double number) const;
 
  private:
   // The stage law spreads 0..1 over 16 stages and never reaches a 17th.
+  static constexpr double kStageSpan = 15.99;
   static int32_t lastStageIndex(float value) {
-    return roundIndex(static_cast<float>(15.99 * static_cast<double>(value)));
+    return roundIndex(static_cast<float>(kStageSpan * static_cast<double>(value)));
   }
 
   constexpr ParameterLaw(Kind kind, float range, bool stillAtZero)

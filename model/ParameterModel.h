@@ -64,8 +64,17 @@ constexpr const ParameterRow* parameterRow(int32_t slot) {
   return slot >= 0 && slot < kNamedParams ? &kParameterModel[slot] : nullptr;
 }
 
+// The name hosts show for a host parameter (0..kNumParams - 1): the row's
+// host name, or, for the three slots that drive nothing, a name that says so
+// ("Unused 22"). Null for any other slot. [any-thread]
+const char* parameterHostName(int32_t slot);
+
+// Whether a host parameter does anything: hosts offer only these for
+// automation. [any-thread]
+constexpr bool parameterIsUsed(int32_t slot) { return parameterRow(slot) != nullptr; }
+
 // The readout's text of `value` in slot's unit into out (see ParameterLaw::text);
 // an empty text for a slot without a row. [any-thread]
-size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity);
+size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity, char separator = '.');
 
 }  // namespace torvix

@@ -1,7 +1,8 @@
 #include "plugin/PluginCore.h"
 
-#include "model/BoundedText.h"
 #include "model/ParameterModel.h"
+#include "model/UserDecimalSeparator.h"
+#include "model/ValueFromText.h"
 #include "model/numeric.h"
 
 namespace torvix {
@@ -12,12 +13,12 @@ constexpr int32_t kFirstControllerSlot = 32;
 
 }  // namespace
 
-PluginCore::PluginCore() {
+PluginCore::PluginCore() : separator_(userDecimalSeparator()) {
   engine_.initialise(kTimingRate);
   for (int32_t p = 0; p < kProgramCount; ++p) {
     for (int32_t slot = 0; slot < kNamedParams; ++slot)
       programs_[p].values[slot].store(clampParameter(kPresets[p].values[slot]), std::memory_order_relaxed);
-    copyText(programs_[p].name, kPresets[p].name, kProgramNameStorage);
+    programs_[p].name.assign(kPresets[p].name);
   }
   selectProgram(kStartProgram);
 }
@@ -35,7 +36,11 @@ float PluginCore::parameter(int32_t slot) const {
 }
 
 size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const {
-  return parameterValueText(slot, parameter(slot), out, capacity);
+  return parameterValueText(slot, parameter(slot), out, capacity, separator_);
+}
+
+bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& value) const {
+  return parameterValueFromText(slot, text, separator_, value);
 }
 
 void PluginCore::beginEdit(int32_t slot) {
@@ -59,13 +64,11 @@ void PluginCore::selectProgram(int32_t program) {
     setParameter(slot, selected.values[slot].load(std::memory_order_relaxed));
 }
 
-void PluginCore::renameCurrentProgram(const char* name) {
-  copyText(programs_[currentProgram()].name, name, kProgramNameStorage);
-}
+void PluginCore::renameCurrentProgram(const char* name) { programs_[currentProgram()].name.assign(name); }
 
 bool PluginCore::programName(int32_t program, char* out, size_t capacity) const {
   if (program < 0 || program >= kProgramCount) return false;
-  copyText(out, programs_[program].name, capacity);
+  programs_[program].name.copyTo(out, capacity);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "model/Parameters.h"
@@ -41,9 +42,15 @@ class PluginCore {
   // The current value of a host parameter (0..kNumParams - 1); 0 for any
   // other slot. [any-thread]
   float parameter(int32_t slot) const;
-  // The readout's text of slot's current value ("-35.1dB", "Off", ...);
-  // empty for a slot without a row in the model. [any-thread]
+  // The readout's text of slot's current value ("-35.1dB", "Off", ...), with
+  // the user's decimal separator; empty for a slot without a row in the
+  // model. At most 7 characters. [any-thread]
   size_t parameterText(int32_t slot, char* out, size_t capacity) const;
+  // The value whose text is `text`, as a host's text entry gives it: with or
+  // without its unit, '.', ',' or the user's separator (model/ValueFromText.h).
+  // False, value untouched, for text that is no value of slot. Sets nothing.
+  // [any-thread]
+  bool parameterFromText(int32_t slot, std::string_view text, float& value) const;
 
   // --- Edits from the plug-in's own editor, reported to the adapter.
   // The adapter that wants to hear of edits; null for none. [main-thread]
@@ -60,7 +67,9 @@ class PluginCore {
   // Keeps up to 63 characters of name, read no further. [main-thread]
   void renameCurrentProgram(const char* name);
   // Copies program's name into out, cut to capacity - 1 characters and
-  // terminated; false (out untouched) for an index out of range. [main-thread]
+  // terminated; false (out untouched) for an index out of range. The name
+  // comes whole, as it was before or after a rename under way; no lock, no
+  // allocation. [any-thread]
   bool programName(int32_t program, char* out, size_t capacity) const;
 
   // --- Audio: two input and two output channels, any frame count (0 or
@@ -83,6 +92,8 @@ class PluginCore {
   // Read by setParameter on any thread while selectProgram may change it.
   std::atomic<int32_t> current_{kStartProgram};
   EditListener* listener_ = nullptr;
+  // The user's decimal separator, read once when the core is made.
+  const char separator_;
 };
 
 }  // namespace torvix

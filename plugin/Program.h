@@ -5,16 +5,18 @@
 
 #include "engine/Engine.h"
 #include "model/Parameters.h"
+#include "plugin/SharedName.h"
 
 namespace torvix {
 
 // A program's own name: 63 characters and the terminator.
-inline constexpr size_t kProgramNameStorage = 64;
+inline constexpr size_t kProgramNameStorage = SharedName::kCapacity;
 
 struct Program {
   // Written by setParameter on whichever thread the host uses.
   SharedFloat values[kSlotCount]{};
-  char name[kProgramNameStorage]{};
+  // Renamed on the main thread, read on any.
+  SharedName name;
 };
 
 }  // namespace torvix

@@ -13,6 +13,7 @@ packages=(
   libpng-dev libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev
   locales
+  libxsimd-dev
   lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
 )
 
@@ -39,8 +40,9 @@ elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
 fi
 
-# A locale with a decimal comma, so that the tests see the value texts keep
-# their point whatever locale a host switches to.
+# A locale with a comma as its decimal separator: the value texts keep their
+# point whatever locale a host switches to, and follow the user's regional
+# setting when the environment names this one. Generated only when missing.
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
   echo "setup: generating the de_DE.UTF-8 locale" >&2
   $sudo sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen

@@ -1,19 +1,14 @@
 #include "formats/vst2/Vst2Editor.h"
 
 namespace torvix {
-namespace {
-
-// What the host is told before the first open and after the last close.
-constexpr int16_t kClosedWidth = 665;
-constexpr int16_t kClosedHeight = 518;
-
-}  // namespace
 
 vst2::ERect* Vst2Editor::rect() {
+  // The window's fixed size whether it is open or not: hosts size their
+  // window from this answer before the first open.
   rect_.top = 0;
   rect_.left = 0;
-  rect_.bottom = window_ ? static_cast<int16_t>(window_->height()) : kClosedHeight;
-  rect_.right = window_ ? static_cast<int16_t>(window_->width()) : kClosedWidth;
+  rect_.bottom = EditorWindow::kHeight;
+  rect_.right = EditorWindow::kWidth;
   return &rect_;
 }
 

@@ -15,8 +15,7 @@ class Vst2Editor {
  public:
   explicit Vst2Editor(PluginCore& core) : link_(core) {}
 
-  // effEditGetRect: the open window's size, else the size hosts have always
-  // been told before the first open. [main-thread]
+  // effEditGetRect: the window's size, open or not. [main-thread]
   vst2::ERect* rect();
   // effEditOpen: parent is the host's native window; false when the window
   // system refuses it. [main-thread]

@@ -19,6 +19,7 @@ constexpr int32 kUniqueId = vst2::fourCC('s', 'P', 'S', 'S');
 constexpr int32 kIdentity = vst2::fourCC('N', 'v', 'E', 'f');
 constexpr int32 kVstVersion = 2200;
 constexpr int32 kVendorVersion = 1;
+constexpr int32 kPlugCategoryEffect = 1;
 constexpr const char* kEffectName = "Torvix";
 constexpr const char* kVendor = "Quillmox";
 constexpr const char* kProduct = "Torvix";
@@ -85,13 +86,14 @@ intptr Vst2Plugin::callHost(int32 opcode, int32 index, intptr value, void* ptr, 
   return host_ ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
 }
 
-void Vst2Plugin::editBegan(int32_t) {}
+// Hosts record touch automation between the begin and the end of an edit.
+void Vst2Plugin::editBegan(int32_t slot) { callHost(vst2::audioMasterBeginEdit, slot, 0, nullptr, 0.0f); }
 
 void Vst2Plugin::valueEdited(int32_t slot, float value) {
   callHost(vst2::audioMasterAutomate, slot, 0, nullptr, value);
 }
 
-void Vst2Plugin::editEnded(int32_t) {}
+void Vst2Plugin::editEnded(int32_t slot) { callHost(vst2::audioMasterEndEdit, slot, 0, nullptr, 0.0f); }
 
 void Vst2Plugin::process(float** inputs, float** outputs, int32 frames) {
   core_.processAccumulating(inputs, outputs, frames);
@@ -155,11 +157,14 @@ intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       if (text) text[0] = '\0';
       return 0;
     case vst2::effGetParamDisplay:
-      // Value texts exist only in the editor's readout.
+      // The readout's text, unit included; empty for a slot without one.
+      if (text) core_.parameterText(index, text, vst2limits::kParamDisplay);
       return 0;
     case vst2::effGetParamName:
-      if (const ParameterRow* row = text ? parameterRow(index) : nullptr)
-        copyText(text, row->hostName, vst2limits::kParamName);
+      if (text) {
+        const char* name = parameterHostName(index);
+        copyText(text, name ? name : "", vst2limits::kParamName);
+      }
       return 0;
     case vst2::effGetVu:
       return 0;
@@ -190,7 +195,14 @@ intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case vst2::effProcessEvents:
       return ptr ? processEvents(*static_cast<const vst2::VstEvents*>(ptr)) : 0;
     case vst2::effCanBeAutomated:
-      return index >= 0 && index < kNumParams ? 1 : 0;
+      return parameterIsUsed(index) ? 1 : 0;
+    case vst2::effString2Parameter: {
+      // Hosts' text entry: the value is set only when the text is one.
+      float parsed = 0.0f;
+      if (!text || !core_.parameterFromText(index, {text, strnlen(text, vst2limits::kTypedValue)}, parsed)) return 0;
+      core_.setParameter(index, parsed);
+      return 1;
+    }
     case vst2::effGetProgramNameIndexed:
       return text && core_.programName(index, text, vst2limits::kProgramName) ? 1 : 0;
     case vst2::effGetInputProperties:
@@ -198,7 +210,7 @@ intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
     case vst2::effGetOutputProperties:
       return ptr && outputProperties(index, *static_cast<vst2::VstPinProperties*>(ptr)) ? 1 : 0;
     case vst2::effGetPlugCategory:
-      return 0;
+      return kPlugCategoryEffect;
     case vst2::effGetEffectName:
       if (!text) return 0;
       copyText(text, kEffectName, vst2limits::kEffectName);

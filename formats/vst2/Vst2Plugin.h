@@ -29,7 +29,8 @@ class Vst2Plugin final : private EditListener {
   float getParameter(vst2::int32 index);                                       // [any-thread]
 
  private:
-  // The editor's edits, told to the host: audioMasterAutomate on each value.
+  // The editor's edits, told to the host: audioMasterBeginEdit at the press,
+  // audioMasterAutomate on each value, audioMasterEndEdit at the release.
   void editBegan(int32_t slot) override;
   void valueEdited(int32_t slot, float value) override;
   void editEnded(int32_t slot) override;

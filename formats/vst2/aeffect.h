@@ -98,6 +98,7 @@ enum AEffectOpcodes : int32 {
   effSetChunk = 24,
   effProcessEvents = 25,
   effCanBeAutomated = 26,
+  effString2Parameter = 27,
   effGetProgramNameIndexed = 29,
   effGetInputProperties = 33,
   effGetOutputProperties = 34,

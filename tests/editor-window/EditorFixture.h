@@ -147,10 +147,14 @@ class EditorTest : public PluginTest {
     EXPECT_TRUE(knobAt(0, knobLeftFor(0.5f)));
   }
 
-  std::vector<host::HostCall> automations() {
+  // What the plug-in told the host of edits, in order: the begin and the end
+  // of each gesture and every value in between.
+  std::vector<host::HostCall> edits() {
     std::vector<host::HostCall> found;
     for (const host::HostCall& call : plugin->calls())
-      if (call.opcode == vst2::audioMasterAutomate) found.push_back(call);
+      if (call.opcode == vst2::audioMasterAutomate || call.opcode == vst2::audioMasterBeginEdit ||
+          call.opcode == vst2::audioMasterEndEdit)
+        found.push_back(call);
     return found;
   }
 

@@ -19,7 +19,6 @@ void PrintTo(const Rect& r, std::ostream* out) {
   *out << "{" << r.top << ", " << r.left << ", " << r.bottom << ", " << r.right << "}";
 }
 
-constexpr Rect kAnnounced{0, 0, 518, 665};  // before the first open, after the last close
 constexpr Rect kWindow{0, 0, 390, 358};
 
 class BridgeTest : public PluginTest {
@@ -68,12 +67,13 @@ class BridgeTest : public PluginTest {
   vst2::ERect* rectAddress = nullptr;
 };
 
-TEST_F(BridgeTest, ReportsTheAnnouncedRectangleBeforeAndAfterAndTheWindowWhileOpen) {
-  EXPECT_EQ(rect(), kAnnounced);
+// A host sizes its window from the rectangle before it opens the editor.
+TEST_F(BridgeTest, ReportsTheWindowsRectangleBeforeWhileAndAfterOpen) {
+  EXPECT_EQ(rect(), kWindow);
   ASSERT_EQ(open(*first), 1);
   EXPECT_EQ(rect(), kWindow);
   EXPECT_EQ(close(), 0);
-  EXPECT_EQ(rect(), kAnnounced);
+  EXPECT_EQ(rect(), kWindow);
 }
 
 TEST_F(BridgeTest, OpenOpenCloseHidesTheWindowAndAFurtherOpenShowsTheSameOne) {
@@ -95,18 +95,18 @@ TEST_F(BridgeTest, OpenOpenCloseHidesTheWindowAndAFurtherOpenShowsTheSameOne) {
   close();
   close();
   EXPECT_TRUE(first->children().empty());
-  EXPECT_EQ(rect(), kAnnounced);
+  EXPECT_EQ(rect(), kWindow);
 }
 
 TEST_F(BridgeTest, UnmatchedClosesLeaveTheCountAtZero) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(close(), 0);
   EXPECT_EQ(plugin->dispatch(vst2::effEditIdle), 0);
-  EXPECT_EQ(rect(), kAnnounced);
+  EXPECT_EQ(rect(), kWindow);
   ASSERT_EQ(open(*first), 1);
   EXPECT_EQ(first->children().size(), 1u);
   close();
   EXPECT_TRUE(first->children().empty());
-  EXPECT_EQ(rect(), kAnnounced);
+  EXPECT_EQ(rect(), kWindow);
 }
 
 TEST_F(BridgeTest, ValuesChangedWhileClosedShowAtTheNextOpen) {
@@ -147,7 +147,7 @@ TEST_F(BridgeTest, RefusesAParentThatIsGoneAndOpensInTheNextOne) {
   void* gone = first->handle();
   first->destroy();
   EXPECT_EQ(plugin->dispatch(vst2::effEditOpen, 0, 0, gone), 0);
-  EXPECT_EQ(rect(), kAnnounced);
+  EXPECT_EQ(rect(), kWindow);
   auto next = newParent();
   ASSERT_EQ(open(*next), 1);
   EXPECT_TRUE(showsEditor(*next, true));

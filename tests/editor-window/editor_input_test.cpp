@@ -112,12 +112,22 @@ TEST_P(EditorDragTest, SetsTellsAndDraws) {
   ASSERT_TRUE(knobAt(c.index, knobLeftFor(expected)));
   EXPECT_EQ(plugin->getParameter(c.index), expected);
 
-  const std::vector<host::HostCall> told = automations();
-  ASSERT_EQ(told.size(), c.automated.size());
+  // A left press begins a gesture and its release ends it, around every
+  // value the drag sets; other buttons tell the host nothing.
+  const bool gesture = c.steps.front().button == Button::Left;
+  std::vector<host::HostCall> expectedEdits;
+  if (gesture) expectedEdits.push_back({vst2::audioMasterBeginEdit, c.index, 0, 0.0f});
+  for (float value : c.automated) expectedEdits.push_back({vst2::audioMasterAutomate, c.index, 0, value});
+  if (gesture) expectedEdits.push_back({vst2::audioMasterEndEdit, c.index, 0, 0.0f});
+  const std::vector<host::HostCall> told = edits();
+  ASSERT_EQ(told.size(), expectedEdits.size());
   for (size_t i = 0; i < told.size(); ++i) {
-    SCOPED_TRACE("automation " + std::to_string(i));
+    SCOPED_TRACE("call " + std::to_string(i));
+    EXPECT_EQ(told[i].opcode, expectedEdits[i].opcode);
     EXPECT_EQ(told[i].index, c.index);
-    EXPECT_EQ(told[i].opt, c.automated[i]);
+    if (told[i].opcode == vst2::audioMasterAutomate) {
+      EXPECT_EQ(told[i].opt, expectedEdits[i].opt);
+    }
   }
   // No other slider moved.
   const host::Screenshot shot = editor->parent()->capture();
@@ -129,6 +139,33 @@ TEST_P(EditorDragTest, SetsTellsAndDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Sliders, EditorDragTest, ::testing::ValuesIn(dragCases()),
                          [](const ::testing::TestParamInfo<DragCase>& param) { return param.param.name; });
+
+// A host that closes the editor while the user still holds a slider hears
+// the end of the gesture it was told of.
+TEST_F(EditorTest, ClosingTheEditorDuringADragEndsTheGesture) {
+  openEditor();
+  plugin->clearCalls();
+  const SliderPlace place = sliderPlace(ParamDry);
+  host::ParentWindow& window = *editor->parent();
+  window.press(place.x + 50, place.y + 6, Button::Left, false);
+  editor->run(std::chrono::milliseconds(30));
+  window.move(place.x + 70, place.y + 6);
+  editor->run(std::chrono::milliseconds(30));
+  // A window system may report the pointer where it was pressed once more:
+  // how many values a drag sends is its business, the gesture's frame is not.
+  const std::vector<host::HostCall> held = edits();
+  ASSERT_GE(held.size(), 2u) << "the press was not seen";
+  ASSERT_EQ(held.front().opcode, vst2::audioMasterBeginEdit);
+  ASSERT_EQ(held.back().opcode, vst2::audioMasterAutomate) << "the gesture ended while the button was held";
+  plugin->dispatch(vst2::effEditClose);
+  window.release(place.x + 70, place.y + 6, Button::Left);
+  window.pumpEvents();
+
+  const std::vector<host::HostCall> told = edits();
+  ASSERT_EQ(told.size(), held.size() + 1);
+  EXPECT_EQ(told.back().opcode, vst2::audioMasterEndEdit);
+  for (const host::HostCall& call : told) EXPECT_EQ(call.index, ParamDry);
+}
 
 TEST_F(EditorTest, EverySliderShowsItsValueWhenTheEditorOpens) {
   for (int i = 0; i < 22; ++i) plugin->setParameter(i, float(i) / 21.0f);
@@ -160,7 +197,7 @@ TEST_F(EditorTest, HostAutomationMovesTheSliderWithinATimerTickAndLeavesTheReado
   editor->idleOnce();
   EXPECT_TRUE(showsNow([&](const host::Screenshot& shot) { return knobLeftShown(shot, 8) == knobLeftFor(0.25f); }));
   EXPECT_EQ(pixelsOf(editor->parent()->capture(), kReadout), readout);
-  EXPECT_TRUE(automations().empty());
+  EXPECT_TRUE(edits().empty());
 }
 
 TEST_F(EditorTest, ProgramChangeMovesEverySlider) {

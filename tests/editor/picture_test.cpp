@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
+#include "tests/support/RunLocale.h"
 #include "ui/Panel.h"
 
 namespace torvix {
@@ -154,6 +156,21 @@ TEST_F(PictureTest, ShorterReadoutLeavesNoRemainsOfALongerOne) {
   EXPECT_NE(region(window, tail), region(fresh, tail));
   window.readout().show("Torvix", "Brisvander");
   EXPECT_EQ(region(window, r), region(fresh, r));
+}
+
+// The readout writes numbers with the user's decimal separator; the test
+// command runs this case in the C locale and in a comma locale.
+TEST_F(PictureTest, ReadoutUsesTheUsersSeparator) {
+  const ui::Rect r = readoutArea(window);
+  RecordingLink otherLink;
+  EditorWindow expected{nullptr, otherLink};
+  EditorWindow other{nullptr, otherLink};
+  const char otherSeparator = test::separatorOfTheRun() == ',' ? '.' : ',';
+  expected.readout().show("Wet Volume ", test::inRunLocale("-35.1dB"));
+  other.readout().show("Wet Volume ", std::string("-35") + otherSeparator + "1dB");
+  ASSERT_NE(region(expected, r), region(other, r)) << "the two separators look alike";
+  window.readout().showParameter(ParamWet, 0.123f);
+  EXPECT_EQ(region(window, r), region(expected, r));
 }
 
 TEST_F(PictureTest, TextPastTheReadoutsRightEdgeIsCutOff) {

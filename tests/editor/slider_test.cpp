@@ -208,6 +208,25 @@ TEST_F(SliderTest, AnyReleaseOnTheDraggedSliderEndsTheDrag) {
   EXPECT_EQ(value(ParamWet), 1.0f);
 }
 
+// The host closes the editor while the user still holds a slider.
+TEST(SliderGesture, AnEditorClosedDuringADragEndsTheEdit) {
+  RecordingLink link;
+  {
+    EditorWindow window{nullptr, link};
+    const ui::Rect r = sliderArea(window, ParamLimit);
+    window.mouse({MouseEvent::Kind::Down, r.left + 30, r.top + 6, MouseButton::Left, false});
+    window.mouse({MouseEvent::Kind::Move, r.left + 40, r.top + 6, MouseButton::None, false});
+  }
+  ASSERT_FALSE(link.edits.empty());
+  EXPECT_EQ(link.edits.front(), (Edit{Kind::Begin, ParamLimit, 0.0f}));
+  EXPECT_EQ(link.edits.back(), (Edit{Kind::End, ParamLimit, 0.0f}));
+  EXPECT_EQ(link.changes().size(), 2u);
+  // A window closed without a drag ends nothing.
+  link.edits.clear();
+  { EditorWindow window{nullptr, link}; }
+  EXPECT_TRUE(link.edits.empty());
+}
+
 TEST_F(SliderTest, TimerRedrawsChangedSlidersAndLeavesTheReadout) {
   window.refresh();
   move(ParamDry, 40);  // the readout now shows Dry

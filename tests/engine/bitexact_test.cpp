@@ -1,6 +1,7 @@
 // The product's engine against the reference engine, bit for bit, on every factory
-// program at three stage counts and at host block sizes that do and do not
-// line up with the 32-frame control update.
+// program at three stage counts, at host block sizes that do and do not line
+// up with the 32-frame control update, and at every vector width this
+// processor runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
 #include "tests/support/FactoryPrograms.h"
+#include "tests/support/WidthLimit.h"
 
 namespace torvix::test {
 namespace {
@@ -18,10 +20,15 @@ constexpr int32_t kFrames = 3 * 44100;
 
 float bandsFor(int stages) { return stages == 1 ? 0.0f : stages == 8 ? 0.5f : 1.0f; }
 
-class BitExact : public ::testing::TestWithParam<std::tuple<int, int>> {};
+class BitExact : public ::testing::TestWithParam<std::tuple<VectorWidth, int, int>> {
+ protected:
+  void SetUp() override {
+    if (!processorRuns(std::get<0>(GetParam()))) GTEST_SKIP() << cannotRun(std::get<0>(GetParam()));
+  }
+};
 
 TEST_P(BitExact, MatchesTheReferenceAtEveryBlockSize) {
-  const auto [program, stages] = GetParam();
+  const auto [width, program, stages] = GetParam();
   const Stereo input = musicalSignal(kFrames, static_cast<uint64_t>(program * 100 + stages));
 
   Twin expectedTwin;
@@ -32,7 +39,8 @@ TEST_P(BitExact, MatchesTheReferenceAtEveryBlockSize) {
 
   for (const int32_t block : {1, 31, 32, 512, 4096}) {
     SCOPED_TRACE(::testing::Message() << "block " << block);
-    Twin twin;
+    Twin twin(width);
+    ASSERT_EQ(twin.engine->vectorWidth(), width);
     twin.applyProgram(program);
     twin.set(ParamBands, bandsFor(stages));
     EXPECT_TRUE(sameBits(expected, render(*twin.engine, input, {block})));
@@ -42,8 +50,15 @@ TEST_P(BitExact, MatchesTheReferenceAtEveryBlockSize) {
 
 // Silence through sixteen stages held at their gain floor decays below the
 // normal float range: both engines flush those results to zero alike.
-TEST(BitExactBelowNormalRange, DecayingChainMatchesTheReference) {
-  Twin twin;
+class BitExactBelowNormalRange : public ::testing::TestWithParam<VectorWidth> {
+ protected:
+  void SetUp() override {
+    if (!processorRuns(GetParam())) GTEST_SKIP() << cannotRun(GetParam());
+  }
+};
+
+TEST_P(BitExactBelowNormalRange, DecayingChainMatchesTheReference) {
+  Twin twin(GetParam());
   twin.applyProgram(0);
   twin.set(ParamLimit, 0.0f);
   twin.set(ParamBands, 1.0f);
@@ -57,11 +72,14 @@ TEST(BitExactBelowNormalRange, DecayingChainMatchesTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, BitExact,
-                         ::testing::Combine(::testing::Range(0, factory::kProgramCount), ::testing::Values(1, 8, 16)),
+                         ::testing::Combine(::testing::ValuesIn(kVectorWidths),
+                                            ::testing::Range(0, factory::kProgramCount), ::testing::Values(1, 8, 16)),
                          [](const auto& test) {
-                           return std::string(factory::kPrograms[std::get<0>(test.param)].name) + "_" +
-                                  std::to_string(std::get<1>(test.param)) + "stages";
+                           return std::string(widthName(std::get<0>(test.param))) + "_" +
+                                  factory::kPrograms[std::get<1>(test.param)].name + "_" +
+                                  std::to_string(std::get<2>(test.param)) + "stages";
                          });
+INSTANTIATE_TEST_SUITE_P(Widths, BitExactBelowNormalRange, ::testing::ValuesIn(kVectorWidths), widthTestName);
 
 }  // namespace
 }  // namespace torvix::test

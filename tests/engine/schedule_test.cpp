@@ -1,16 +1,23 @@
 // Whatever the host does between and with its blocks, the engine's output and
-// state stay those of the frame-by-frame reference engine.
+// state stay those of the frame-by-frame reference engine, at every vector
+// width.
 #include <gtest/gtest.h>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
 #include "tests/support/FactoryPrograms.h"
+#include "tests/support/WidthLimit.h"
 
 namespace torvix::test {
 namespace {
 
-class Schedule : public ::testing::Test {
+class Schedule : public ::testing::TestWithParam<VectorWidth> {
  protected:
+  void SetUp() override {
+    if (!processorRuns(GetParam())) GTEST_SKIP() << cannotRun(GetParam());
+    ASSERT_EQ(twin.engine->vectorWidth(), GetParam());
+  }
+
   // Runs the next `frames` frames of `input` through both; false at the end.
   void step(const Stereo& input, int32_t frames, bool accumulate) {
     frames = std::min(frames, input.frames() - at);
@@ -36,13 +43,13 @@ class Schedule : public ::testing::Test {
     EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
   }
 
-  Twin twin;
+  Twin twin{GetParam()};
   Noise dice{2024};
   Stereo engineOut, referenceOut;
   int32_t at = 0;
 };
 
-TEST_F(Schedule, RandomBlockSizes) {
+TEST_P(Schedule, RandomBlockSizes) {
   twin.applyProgram(7);
   twin.set(ParamBands, 1.0f);
   const Stereo input = musicalSignal(5 * 44100, 23);
@@ -55,7 +62,7 @@ TEST_F(Schedule, RandomBlockSizes) {
   expectSame();
 }
 
-TEST_F(Schedule, ParameterChangesBetweenBlocks) {
+TEST_P(Schedule, ParameterChangesBetweenBlocks) {
   const float bands[] = {0.0f, 0.0626f, 0.3f, 0.5f, 0.8f, 1.0f};
   twin.applyProgram(0);
   const Stereo input = musicalSignal(8 * 44100, 29);
@@ -82,7 +89,7 @@ TEST_F(Schedule, ParameterChangesBetweenBlocks) {
   expectSame();
 }
 
-TEST_F(Schedule, LongRunAcrossTheCounterWrap) {
+TEST_P(Schedule, LongRunAcrossTheCounterWrap) {
   twin.applyProgram(1);
   twin.set(ParamBands, 0.6f);
   twin.setCounter((1 << 30) - 3 * 44100 - 17);
@@ -92,6 +99,8 @@ TEST_F(Schedule, LongRunAcrossTheCounterWrap) {
   EXPECT_EQ(twin.engine->sampleCounter, 3 * 44100 - 17);
   expectSame();
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, Schedule, ::testing::ValuesIn(kVectorWidths), widthTestName);
 
 }  // namespace
 }  // namespace torvix::test

@@ -23,6 +23,8 @@ struct Twin {
     engine->initialise(44100.0f);
     reference->initialise(44100.0f);
   }
+  // The engine at `width` or narrower, where the processor runs no wider.
+  explicit Twin(VectorWidth width) : Twin() { engine->limitWidth(width); }
   void set(int32_t slot, float value) {
     engine->setParameter(slot, value);
     reference->setParameter(slot, value);

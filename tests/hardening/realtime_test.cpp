@@ -1,7 +1,7 @@
 // The audio routines, and everything a host may call on its audio thread
-// (parameters, programs, MIDI blocks), take nothing from the heap and no
-// lock: either can stall the audio thread for as long as the system or
-// another thread likes. Checked
+// (parameters, programs and their names, MIDI blocks), take nothing from the
+// heap and no lock: either can stall the audio thread for as long as the
+// system or another thread likes. Checked
 // with the editor closed and with it open (composed without a window system).
 #include <gtest/gtest.h>
 
@@ -93,6 +93,13 @@ class Realtime : public ::testing::TestWithParam<bool> {
            for (int32_t p = 0; p < kProgramCount; ++p) dispatch(vst2::effSetProgram, 0, p);
          }},
         {"processEvents", [this] { dispatch(vst2::effProcessEvents, 0, 0, block->get()); }},
+        // Hosts list program names on worker threads, some on the audio thread.
+        {"programNames",
+         [this] {
+           char text[vst2::kVstMaxProgNameLen];
+           dispatch(vst2::effGetProgramName, 0, 0, text);
+           for (int32_t p = 0; p < kProgramCount; ++p) dispatch(vst2::effGetProgramNameIndexed, p, 0, text);
+         }},
     };
   }
 

@@ -2,7 +2,8 @@
 // each on a thread of its own as hosts run them: parameters (any index, any
 // float) and programs change while audio is processed and MIDI controllers
 // arrive, and the editor is opened in a real window, idled, asked for its
-// rectangle, renamed under and closed. Built with ThreadSanitizer
+// rectangle, renamed under and closed; program names are read on worker
+// threads while they are renamed. Built with ThreadSanitizer
 // (scripts/tsan.sh) every data race is a report that fails the run; in every
 // build the audio stays finite and the values stay in range.
 #include <atomic>
@@ -125,6 +126,40 @@ TEST_F(PluginTest, AutomationAudioAndEditorOnTheirOwnThreads) {
   EXPECT_TRUE(finite.load());
   EXPECT_TRUE(inRange.load());
   RecordProperty("window", windowed.load() ? "host window" : "none: no window system");
+}
+
+// A host that lists program names on worker threads while the user renames
+// programs: every name read is one that was set, whole. The two names differ
+// in length and in every character, so any mix of them shows.
+TEST_F(PluginTest, ProgramNamesReadWholeWhileRenamed) {
+  const std::string names[2] = {std::string(23, 'A'), std::string(11, 'b')};
+  constexpr vst2::int32 kProgram = 3;
+  constexpr int kRenames = 20000;
+  plugin->setProgram(kProgram);
+  plugin->setProgramName(names[0]);
+  std::atomic<bool> stop{false};
+  std::atomic<long> reads{0};
+  std::atomic<bool> torn{false};
+  std::string tornText;
+
+  auto reader = [&](bool indexed) {
+    while (!stop.load()) {
+      const std::string text = indexed ? plugin->getProgramNameIndexed(kProgram) : plugin->getProgramName();
+      if (text != names[0] && text != names[1] && !torn.exchange(true)) tornText = text;
+      ++reads;
+    }
+  };
+  std::thread current(reader, false);
+  std::thread indexed(reader, true);
+  // Renames go on until the readers have had their share of the machine.
+  int renames = 0;
+  while (renames < kRenames || reads.load() < kRenames) plugin->setProgramName(names[++renames % 2]);
+  stop = true;
+  current.join();
+  indexed.join();
+
+  EXPECT_FALSE(torn.load()) << "read \"" << tornText << '"';
+  EXPECT_EQ(plugin->getProgramName(), names[renames % 2]);
 }
 
 }  // namespace

@@ -73,6 +73,36 @@ TEST(ValueText, EveryLawAndItsEdges) {
   EXPECT_EQ(text(ParamReserved22, 0.5f), "");
 }
 
+TEST(ValueText, TheUsersSeparator) {
+  char out[16];
+  const struct {
+    int slot;
+    float value;
+    const char* text;
+  } cases[] = {{ParamWet, 0.123f, "-35,1dB"},
+               {ParamWet, 1.0f, "0dB"},
+               {ParamBands, 0.5f, "8"},
+               {ParamFinalPhaseMin, 0.123f, "12,3%"},
+               {ParamFinalInDelayMin, 0.75f, "281,2ms"},
+               {ParamInitialPhaseSpeed, 0.0f, "Off"},
+               {ParamInitialInDelaySpeed, 0.5f, "0,85Hz"}};
+  for (const auto& c : cases) {
+    parameterValueText(c.slot, c.value, out, sizeof out, ',');
+    EXPECT_STREQ(out, c.text) << c.slot << " at " << c.value;
+  }
+}
+
+// A host's buffer for a value text has the standard's 8 bytes.
+TEST(ValueText, NoTextIsLongerThanSevenCharacters) {
+  for (int slot = 0; slot < kNamedParams; ++slot) {
+    for (int i = 0; i <= 100000; ++i) {
+      char out[32];
+      ASSERT_LE(parameterValueText(slot, static_cast<float>(i / 100000.0), out, sizeof out, ','), 7u)
+          << slot << ": " << out;
+    }
+  }
+}
+
 TEST(ValueText, CutToTheCallersRoom) {
   char out[6] = "xxxxx";
   EXPECT_EQ(parameterValueText(ParamWet, 0.123f, out, 4), 3u);

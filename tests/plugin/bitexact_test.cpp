@@ -1,6 +1,6 @@
 // The plug-in, loaded as a host loads it, produces exactly the bits of the
 // plain frame-by-frame engine: every program, short and long chains, any
-// host block size.
+// host block size, at every vector width this processor runs.
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -10,6 +10,7 @@
 #include "tests/plugin/PluginFixture.h"
 #include "tests/support/ReferenceInstance.h"
 #include "tests/support/Stereo.h"
+#include "tests/support/WidthLimit.h"
 
 namespace torvix::test {
 namespace {
@@ -55,7 +56,17 @@ void expectSameBits(host::Plugin& plugin, ReferenceEngine& reference, const Ster
   }
 }
 
-TEST_F(PluginTest, EveryProgramMatchesThePlainEngineBitForBit) {
+// Instances created while the limit is set run at that width.
+class PluginAtWidth : public PluginTest, public ::testing::WithParamInterface<VectorWidth> {
+ protected:
+  void SetUp() override {
+    if (!processorRuns(GetParam())) GTEST_SKIP() << cannotRun(GetParam());
+    PluginTest::SetUp();
+  }
+  WidthLimit limit{GetParam()};
+};
+
+TEST_P(PluginAtWidth, EveryProgramMatchesThePlainEngineBitForBit) {
   const Stereo in = testSignal(kFrames, 1);
   const int32_t blocks[] = {1, 31, 32, 512, 4096};
   struct Chain {
@@ -132,6 +143,8 @@ TEST_F(PluginTest, InPlaceBuffersGiveTheSameOutput) {
   EXPECT_EQ(shared.left, outL);
   EXPECT_EQ(shared.right, outR);
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, PluginAtWidth, ::testing::ValuesIn(kVectorWidths), widthTestName);
 
 }  // namespace
 }  // namespace torvix::test

@@ -112,20 +112,17 @@ TEST_F(PluginTest, OutputPinsAreLabelledAndOthersUntouched) {
 TEST_F(PluginTest, BaseLayerDefaults) {
   void* chunk = nullptr;
   EXPECT_EQ(plugin->dispatch(effGetVstVersion), 2200);
-  EXPECT_EQ(plugin->dispatch(effGetPlugCategory), 0);
   EXPECT_EQ(plugin->dispatch(effGetChunk, 0, 0, &chunk), 0);
   EXPECT_EQ(chunk, nullptr);
   EXPECT_EQ(plugin->dispatch(effGetVu), 0);
   EXPECT_EQ(plugin->dispatch(effGetTailSize), 0);
   EXPECT_EQ(plugin->dispatch(effIdentify), fourCC('N', 'v', 'E', 'f'));
-  EXPECT_EQ(plugin->dispatch(effCanBeAutomated, 0), 1);
-  EXPECT_EQ(plugin->dispatch(effCanBeAutomated, 25), 0);
 }
 
 TEST_F(PluginTest, UnhandledOpcodesAnswerZeroAndTouchNoBuffer) {
-  const int32 unhandled[] = {16, 17, 18, 20, 21, 27, 28, 30, 31, 32, 36, 37, 38, 39, 40,   41, 42,
-                             43, 44, 46, 50, 53, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64,   65, 66,
-                             67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 1000, -1};
+  const int32 unhandled[] = {16, 17, 18, 20, 21, 28, 30, 31, 32, 36, 37, 38, 39, 40,   41, 42, 43,
+                             44, 46, 50, 53, 54, 55, 56, 57, 59, 60, 61, 62, 63, 64,   65, 66, 67,
+                             68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 1000, -1};
   for (int32 opcode : unhandled) {
     unsigned char buffer[512];
     std::memset(buffer, 0xA5, sizeof buffer);

@@ -12,7 +12,7 @@ namespace {
 using namespace vst2;
 using factory::kPrograms;
 
-const char* const kHostNames[22] = {"Wet",
+const char* const kHostNames[25] = {"Wet",
                                     "Dry",
                                     "Limit",
                                     "Bands",
@@ -33,20 +33,30 @@ const char* const kHostNames[22] = {"Wet",
                                     "Initial Out Delay Max",
                                     "Final Out Delay Max",
                                     "Initial Out Delay Speed",
-                                    "Final Out Delay Speed"};
+                                    "Final Out Delay Speed",
+                                    "Unused 22",
+                                    "Unused 23",
+                                    "Unused 24"};
 
-TEST_F(PluginTest, ParameterNamesAreCopiedWhole) {
-  for (int32 i = 0; i < 22; ++i) EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;
-  for (int32 i : {22, 23, 24, 25, -1, 500, 100000}) {
+// Every slot a host lists: its name, and whether the host may offer it for
+// automation (the three that do nothing may not).
+TEST_F(PluginTest, NamesAndAutomationOfEverySlot) {
+  for (int32 i = 0; i < 25; ++i) {
+    EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;
+    EXPECT_EQ(plugin->dispatch(effCanBeAutomated, i), i < 22 ? 1 : 0) << i;
+  }
+  for (int32 i : {25, -1, 500, 100000, std::numeric_limits<int32>::min()}) {
+    EXPECT_EQ(plugin->dispatch(effCanBeAutomated, i), 0) << i;
     char text[64];
     std::memset(text, '#', sizeof text);
     plugin->dispatch(effGetParamName, i, 0, text);
-    for (char c : text) ASSERT_EQ(c, '#') << "index " << i << " has no name and writes nothing";
+    EXPECT_EQ(text[0], '\0') << "index " << i << " has no name: an empty, terminated one";
+    for (size_t k = 1; k < sizeof text; ++k) ASSERT_EQ(text[k], '#') << i;
   }
 }
 
 TEST_F(PluginTest, ParameterNamesFitThirtyTwoBytes) {
-  for (int32 i = 0; i < 22; ++i) {
+  for (int32 i = 0; i < 25; ++i) {
     char text[64];
     std::memset(text, '#', sizeof text);
     plugin->dispatch(effGetParamName, i, 0, text);
@@ -54,17 +64,6 @@ TEST_F(PluginTest, ParameterNamesFitThirtyTwoBytes) {
     EXPECT_LT(length, 32u);
     for (size_t k = length + 1; k < sizeof text; ++k) ASSERT_EQ(text[k], '#') << i;
   }
-}
-
-TEST_F(PluginTest, LabelIsEmptyAndDisplayWritesNothing) {
-  char label[16];
-  std::memset(label, '#', sizeof label);
-  plugin->dispatch(effGetParamLabel, 3, 0, label);
-  EXPECT_EQ(label[0], '\0');
-  char display[16];
-  std::memset(display, '#', sizeof display);
-  plugin->dispatch(effGetParamDisplay, 3, 0, display);
-  for (char c : display) EXPECT_EQ(c, '#');
 }
 
 TEST_F(PluginTest, NewInstanceStartsOnChaotic) {

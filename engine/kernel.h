@@ -1,0 +1,50 @@
+// The stage chain of one chunk, built once per vector width, each in its own
+// translation unit with its own compiler flags. An instance calls the one of
+// the width it was given; they all compute the same bits.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Engine.h"
+#include "engine/modulation.h"
+#include "engine/vector_width.h"
+
+namespace torvix::detail {
+
+// Stages 0..last over `frames` frames whose mono sums are in stage 0's line;
+// `first` is the unmasked counter of the first frame. The chunk's control
+// updates fall on frames firstUpdate, firstUpdate + 32, ...
+struct ChainJob {
+  Engine& engine;
+  int32_t first;
+  int32_t frames;
+  int32_t last;
+  float threshold;
+  int32_t firstUpdate;
+  int32_t updateCount;
+  const StageSettings* updates;
+};
+
+using ChainKernel = void (*)(const ChainJob&);
+
+// Two or more stages.
+void runChainSse2(const ChainJob& job);
+void runChainAvx2(const ChainJob& job);
+void runChainAvx512(const ChainJob& job);
+// One stage, at every width.
+void runSingleStage(const ChainJob& job);
+
+inline ChainKernel chainKernel(VectorWidth width, int32_t last) {
+  if (last == 0) return runSingleStage;
+  switch (width) {
+    case VectorWidth::Avx2:
+      return runChainAvx2;
+    case VectorWidth::Avx512:
+      return runChainAvx512;
+    case VectorWidth::Sse2:
+      break;
+  }
+  return runChainSse2;
+}
+
+}  // namespace torvix::detail

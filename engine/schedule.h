@@ -1,0 +1,158 @@
+// The schedule of a chain of two or more stages at one width A: the wavefront
+// over groups of stages. Included only by the width's own translation unit;
+// internal linkage keeps each width's code to itself.
+#pragma once
+
+#include "engine/chain.h"
+#include "engine/kernel.h"
+
+namespace torvix::detail {
+namespace {
+
+// Chunks shorter than this run the plain schedule: filling and draining the
+// pipeline would cost more than it saves.
+constexpr int32_t kPipelineMinFrames = 64;
+// Frames between neighbouring stages. The pipelined schedule needs at least
+// kSteps - 1, so that a stage's input is stored before its filter reads it
+// (the output step runs first within a wavefront step); more only lengthens
+// the fill and drain. takeSettings needs it to divide the control period.
+constexpr int32_t kPipelinedLag = kSteps - 1;
+static_assert(kControlPeriod % kPipelinedLag == 0);
+// The plain schedule only needs a stage's input finished one step earlier.
+template <bool kPipelined>
+constexpr int32_t kLag = kPipelined ? kPipelinedLag : 1;
+
+// No standard-library templates here: an out-of-line copy built with this
+// unit's flags could be the one the linker keeps for every unit.
+int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
+int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
+int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+// A stage's filter takes new settings when it reaches an update's frame.
+template <int32_t kLagFrames>
+void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
+  // Stage s reaches frame t - s lag; updates fall on counters that are
+  // multiples of the control period, which the lag divides.
+  if (((s.first + t) & (kLagFrames - 1)) != 0) return;
+  for (int32_t stage = ((s.first + t) & (kControlPeriod - 1)) / kLagFrames; stage <= s.last;
+       stage += kControlPeriod / kLagFrames) {
+    const int32_t j = t - stage * kLagFrames;
+    if (j < s.firstUpdate || j >= s.frames) continue;
+    const StageSettings& u = s.updates[(j - s.firstUpdate) / kControlPeriod];
+    l.coef[stage] = u.coef[stage];
+    l.inDelay[stage] = u.inDelay[stage];
+    l.outDelay[stage] = u.outDelay[stage];
+  }
+}
+
+// Step K of the group at lane a, lane 0 on the frame with counter p.
+template <class A, int K, bool kMasked, int32_t kLagFrames>
+[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo,
+                                           int32_t hi) {
+  const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
+  if constexpr (K == 0) {
+    filter<A, kLagFrames, !kMasked>(l, a, p, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+  }
+  if constexpr (K == 1) envelope<A, kMasked>(l, a, slot, active);
+  if constexpr (K == 2) smoothing<A, kMasked>(l, a, active);
+  if constexpr (K == 3) gainLaw<A, kMasked>(l, law, a, active);
+  if constexpr (K == 4) output<A, kLagFrames, !kMasked>(l, law, a, p, slot, lo, hi, active);
+}
+
+// Step K of every stage in wavefront step t: stage s works on frame t - s lag,
+// and in the pipelined schedule K frames further back. With kSteady, every
+// stage is inside the chunk; a group whose lanes are not all inside lo..hi
+// (a spare lane past the last stage, or the fill and drain) is masked.
+template <class A, int K, bool kPipelined, bool kSteady>
+[[gnu::always_inline]] inline void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
+  constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
+  const int32_t lead = t - (kPipelined ? K : 0);  // frame of stage 0
+  const int32_t slot = lead & (kSlots - 1);
+  int32_t lo = 0;
+  int32_t hi = s.last;
+  if constexpr (!kSteady) {
+    hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
+    lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
+  }
+  const auto p = static_cast<uint32_t>(s.first + lead);
+  for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
+    if (a >= lo && a + kGroup - 1 <= hi) {
+      runStep<A, K, false, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+    } else {
+      runStep<A, K, true, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+    }
+  }
+}
+
+// One step of the wavefront. Pipelined, the steps run from last to first, so
+// each reads its predecessor's result of the frame before; plain, they run in
+// order on one frame.
+template <class A, bool kPipelined, bool kSteady>
+void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
+  takeSettings<kLag<kPipelined>>(l, s, t);
+  if constexpr (kPipelined) {
+    stepStages<A, 4, true, kSteady>(l, law, s, t);
+    stepStages<A, 3, true, kSteady>(l, law, s, t);
+    stepStages<A, 2, true, kSteady>(l, law, s, t);
+    stepStages<A, 1, true, kSteady>(l, law, s, t);
+    stepStages<A, 0, true, kSteady>(l, law, s, t);
+  } else {
+    stepStages<A, 0, false, kSteady>(l, law, s, t);
+    stepStages<A, 1, false, kSteady>(l, law, s, t);
+    stepStages<A, 2, false, kSteady>(l, law, s, t);
+    stepStages<A, 3, false, kSteady>(l, law, s, t);
+    stepStages<A, 4, false, kSteady>(l, law, s, t);
+  }
+}
+
+template <class A, bool kPipelined>
+void runWavefront(Lanes& l, const Law<A>& law, const ChainJob& s) {
+  const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? kSteps - 1 : 0);
+  int32_t t = 0;
+  for (; t < smaller(fill, s.frames); ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
+  for (; t < s.frames; ++t) wavefrontStep<A, kPipelined, true>(l, law, s, t);
+  for (; t < s.frames + fill; ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
+}
+
+template <class A>
+void runStages(const ChainJob& s, const Law<A>& law) {
+  Engine& e = s.engine;
+  Lanes l;
+  l.inLines = &e.stageIn[0][0];
+  l.outLines = &e.stageOut[0][0];
+  for (int32_t i = 0; i < kMaxStages; ++i) {
+    l.inDelay[i] = e.stageInDelay[i];
+    l.outDelay[i] = e.stageOutDelay[i];
+    l.coef[i] = e.stageCoef[i];
+    l.env[i] = e.levelEnv[i];
+    l.smooth[i] = e.levelSmooth[i];
+    l.gain[i] = e.stageGain[i];
+    l.level[i] = l.gainNow[i] = 0.0;
+  }
+  int32_t shortestFeedback = kLineLength;
+  for (int32_t i = 0; i <= s.last; ++i) {
+    shortestFeedback = smaller(shortestFeedback, e.stageOutDelay[i]);
+    for (int32_t u = 0; u < s.updateCount; ++u) shortestFeedback = smaller(shortestFeedback, s.updates[u].outDelay[i]);
+  }
+  // The pipelined schedule has a frame's output stored kSteps - 1 steps after
+  // its filter ran, so a stage's own feedback tap must reach at least that far.
+  if (s.frames >= kPipelineMinFrames && shortestFeedback >= kSteps - 1) {
+    runWavefront<A, true>(l, law, s);
+  } else {
+    runWavefront<A, false>(l, law, s);
+  }
+  for (int32_t i = 0; i <= s.last; ++i) {
+    e.levelEnv[i] = static_cast<float>(l.env[i]);
+    e.levelSmooth[i] = static_cast<float>(l.smooth[i]);
+    e.stageGain[i] = static_cast<float>(l.gain[i]);
+  }
+  e.gainNow = static_cast<float>(l.gainNow[s.last]);
+}
+
+template <class A>
+void runChain(const ChainJob& s) {
+  runStages<A>(s, lawOf<A>(s.engine, s.threshold));
+}
+
+}  // namespace
+}  // namespace torvix::detail
