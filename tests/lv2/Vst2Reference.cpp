@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "model/ParameterModel.h"
+
 namespace torvix::test {
 
 Vst2Reference::Vst2Reference() {
@@ -28,7 +30,7 @@ std::unique_ptr<host::Plugin> Vst2Reference::newInstance(float sampleRate) const
 std::vector<int> Vst2Reference::namedParameters() {
   std::vector<int> named;
   for (int i = 0; i < plugin_->effect().numParams; ++i)
-    if (!plugin_->getParameterName(i).empty()) named.push_back(i);
+    if (parameterIsUsed(i)) named.push_back(i);
   return named;
 }
 

@@ -23,7 +23,8 @@ class Vst2Reference {
   // One instance kept for questions that change nothing.
   host::Plugin& plugin() { return *plugin_; }
 
-  // The parameter indices that have a host name.
+  // The parameters that drive something, each a row of the model and a port
+  // of the LV2 build; the VST 2 build also names its unused slots.
   std::vector<int> namedParameters();
   // Parameter i of a new instance.
   float startValue(int index);
