@@ -14,9 +14,11 @@ namespace {
 constexpr int kWarmUpCycles = 50;
 constexpr int kCycles = 1000;
 constexpr int kDestroyedParentCycles = 200;
-// Allocator and font caches settle during the warm-up; what remains is noise
-// of a few pages, far below what a window or a layout per cycle would cost.
-constexpr size_t kMemoryNoiseKb = 1024;
+// Allocator and font caches settle during the warm-up; what remains is noise:
+// a few pages, or once a megabyte when a loaded X server lets replies pile up
+// in the connection's buffers. A window or a layout left behind per cycle
+// costs over 500 kB each, hundreds of megabytes over the cycles.
+constexpr size_t kMemoryNoiseKb = 4096;
 
 class EditorLifecycleTest : public EditorTest {
  protected:
