@@ -1,14 +1,15 @@
 #!/bin/sh
-# Passes when the plug-in library exports exactly the names given.
-# usage: check-exports.sh LIBRARY OBJDUMP NAME...
+# Passes when a plug-in library exports exactly its entry points: main and
+# VSTPluginMain, or the names given.
+# usage: check-exports.sh LIBRARY OBJDUMP [NAME...]
 set -eu
 library=$1
 objdump=$2
 shift 2
-expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "${@:-main VSTPluginMain}" | tr ' ' '\n' | sort | tr '\n' ' ')
 if [ "$(head -c 2 "$library")" = "MZ" ]; then
-  # A Windows DLL: the export table's name list, lines of "[ordinal] name"
-  # after its header.
+  # A Windows DLL, whatever its suffix (a .clap is one): the export table's
+  # name list, lines of "[ordinal] name" after its header.
   names=$("$objdump" -p "$library" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' |
     sed -n 's/^[[:space:]]*\[[[:space:]]*[0-9]*\][[:space:]]*//p')
 else
