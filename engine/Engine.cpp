@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <cstring>
+
 #include "model/ParameterModel.h"
 #include "model/numeric.h"
 
@@ -34,6 +36,20 @@ void Engine::recompute() {
   limitThreshold.store(mapped(ParamLimit), relaxed);
   dryGain.store(mapped(ParamDry), relaxed);
   lastStage.store(static_cast<int32_t>(mapped(ParamBands)), relaxed);
+}
+
+void Engine::clearHistory() {
+  std::memset(stageIn, 0, sizeof stageIn);
+  std::memset(stageOut, 0, sizeof stageOut);
+  frameOutL = frameOutR = 0.0f;
+  std::memset(levelEnv, 0, sizeof levelEnv);
+  std::memset(levelSmooth, 0, sizeof levelSmooth);
+  std::memset(stageGain, 0, sizeof stageGain);
+  gainNow = 0.0f;
+  sampleCounter = 0;
+  std::memset(stageCoef, 0, sizeof stageCoef);
+  std::memset(stageInDelay, 0, sizeof stageInDelay);
+  std::memset(stageOutDelay, 0, sizeof stageOutDelay);
 }
 
 }  // namespace torvix

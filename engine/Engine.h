@@ -30,6 +30,12 @@ class Engine : public EngineState {
   // Recomputes every derived field from params, whatever changed. [any-thread]
   void recompute();
 
+  // Forgets everything the engine has heard: delay lines, levels, gains,
+  // sweep positions and the stage settings that follow from them. Values and
+  // what they derive stay, so the next block sounds as a new instance with
+  // these values would. Clears about 10 MB. [audio-thread]
+  void clearHistory();
+
   // The two host audio routines. Two input and two output channels; input and
   // output may be the same memory; frames <= 0 does nothing. [audio-thread]
   void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);

@@ -92,6 +92,10 @@ class PluginCore {
   void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);
   // Results are added to what the outputs hold. [audio-thread]
   void processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames);
+  // Forgets what the instance has heard (delay lines, levels, sweep
+  // positions); values and programs stay. For hosts that reset an instance
+  // on a jump or restart of playback. [audio-thread]
+  void clearAudioHistory() { engine_.clearHistory(); }
 
   // --- MIDI: one short message. A control change on any channel sets slot
   // 32 + controller to data / 127; everything else is ignored. [audio-thread]

@@ -68,9 +68,9 @@ void ClapPlugin::stopProcessing() {
   if (edits_.pending() && host_->request_callback) host_->request_callback(host_);
 }
 
-// The engine has no state to clear apart from what it hears: its delay
-// lines and sweeps go on, as they do across a VST 2 suspend and resume.
-void ClapPlugin::reset() {}
+// What the instance has heard goes (tails, sweep positions); its values
+// stay. VST 2 has no such call, so there the tails carry on.
+void ClapPlugin::reset() { core_->clearAudioHistory(); }
 
 void ClapPlugin::applyEvent(const clap_event_header_t& event) {
   if (event.space_id != CLAP_CORE_EVENT_SPACE_ID || event.type != CLAP_EVENT_PARAM_VALUE ||

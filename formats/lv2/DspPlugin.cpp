@@ -43,6 +43,11 @@ class DspInstance {
     }
   }
 
+  // [instantiation-thread] A host activates an instance before its first run
+  // and again after a deactivation: it starts from silence then, as LV2 asks,
+  // with no tail of what it heard before.
+  void activate() { core_.clearAudioHistory(); }
+
   // [audio-thread] A port's value reaches the core only when it changed, so
   // that the engine sees exactly the writes a VST 2 host makes for the same
   // values. Compared as bits: a NaN the host keeps sending is one change.
@@ -88,6 +93,8 @@ void connectPort(LV2_Handle instance, uint32_t port, void* data) {
   static_cast<DspInstance*>(instance)->connect(port, data);
 }
 
+void activate(LV2_Handle instance) { static_cast<DspInstance*>(instance)->activate(); }
+
 void run(LV2_Handle instance, uint32_t frames) {
   const FloatEnvironment environment;
   static_cast<DspInstance*>(instance)->run(frames);
@@ -100,7 +107,7 @@ void cleanup(LV2_Handle instance) {
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {kPluginUri, instantiate, connectPort, nullptr,
+const LV2_Descriptor kDescriptor = {kPluginUri, instantiate, connectPort, activate,
                                     run,        nullptr,     cleanup,     extensionData};
 
 }  // namespace

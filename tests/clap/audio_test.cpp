@@ -73,6 +73,20 @@ TEST_F(ClapBesideVst2Test, InPlaceBuffersGiveTheSameBits) {
   EXPECT_TRUE(sameBits(expected, shared));
 }
 
+// A reset (hosts send one when playback jumps or restarts) drops the tail
+// and the sweep positions: the next block sounds as a new instance's would.
+TEST_F(ClapBesideVst2Test, ResetForgetsWhatTheInstanceHeard) {
+  const Stereo in = musicalSignal(8192, 15);
+  auto clap = runningClap();
+  ASSERT_TRUE(clap);
+  ClapProcessor c{*clap};
+  const Stereo first = render(c, in, {512});
+  const Stereo carriedOn = render(c, in, {512});
+  EXPECT_FALSE(sameBits(first, carriedOn)) << "a running instance should carry its tail on";
+  clap->reset();
+  EXPECT_TRUE(sameBits(first, render(c, in, {512})));
+}
+
 TEST_F(ClapBesideVst2Test, AnyHostRateAndBlockRangeSoundsTheSame) {
   const Stereo in = musicalSignal(8192, 13);
   auto vst2 = newVst2();

@@ -187,6 +187,36 @@ TEST_F(DspAudioTest, AudioIsTheVst2BuildsBitForBit) {
   }
 }
 
+// A host that deactivates and activates an instance again (Ardour does on
+// every re-routing) hears it start from silence, as a new one would.
+TEST_F(DspAudioTest, AnInstanceActivatedAgainForgetsWhatItHeard) {
+  Instance instance(host.instantiate(44100.0));
+  ASSERT_TRUE(instance);
+  std::vector<float> controls(named.size());
+  for (const int i : named) {
+    controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
+    lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
+  }
+  const Audio in = input(4096);
+  const auto render = [&] {
+    Audio out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
+    lilv_instance_connect_port(instance.get(), lv2::kAudioInLeft, const_cast<float*>(in.left.data()));
+    lilv_instance_connect_port(instance.get(), lv2::kAudioInRight, const_cast<float*>(in.right.data()));
+    lilv_instance_connect_port(instance.get(), lv2::kAudioOutLeft, out.left.data());
+    lilv_instance_connect_port(instance.get(), lv2::kAudioOutRight, out.right.data());
+    lilv_instance_run(instance.get(), static_cast<uint32_t>(in.left.size()));
+    return out;
+  };
+  const Audio first = render();
+  const Audio carriedOn = render();
+  EXPECT_FALSE(sameBits(first.left, carriedOn.left)) << "a running instance should carry its tail on";
+  lilv_instance_deactivate(instance.get());
+  lilv_instance_activate(instance.get());
+  const Audio again = render();
+  EXPECT_TRUE(sameBits(first.left, again.left));
+  EXPECT_TRUE(sameBits(first.right, again.right));
+}
+
 TEST_F(DspAudioTest, AnEmptyBlockWritesNothing) {
   Instance instance(host.instantiate(44100.0));
   ASSERT_TRUE(instance);
