@@ -1,5 +1,7 @@
 #include "formats/clap/Descriptor.h"
 
+#include "model/ProductIdentity.h"
+
 namespace torvix::clap {
 namespace {
 
@@ -10,8 +12,8 @@ const char* const kFeatures[] = {"audio-effect", "stereo", "phaser", "delay", nu
 const clap_plugin_descriptor_t kDescriptor = {
     CLAP_VERSION,
     kPluginId,
-    "Torvix",
-    "Quillmox",
+    product::kName,
+    product::kVendor,
     "",
     "",
     "",

@@ -7,11 +7,6 @@
 
 namespace torvix::lv2 {
 
-// What hosts show of the plug-in; the same as the VST 2 build tells its hosts.
-inline constexpr const char* kEffectName = "Torvix";
-inline constexpr const char* kMaker = "Quillmox";
-inline constexpr int kVersion = 1;
-
 inline constexpr const char* kPluginUri = "urn:quillmox:torvix";
 inline constexpr const char* kProjectUri = "urn:quillmox:torvix:project";
 inline constexpr const char* kUiUri = "urn:quillmox:torvix#ui";

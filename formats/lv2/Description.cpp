@@ -9,6 +9,7 @@
 #include "formats/lv2/Bundle.h"
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
+#include "model/ProductIdentity.h"
 
 namespace torvix::lv2 {
 namespace {
@@ -101,16 +102,16 @@ std::string pluginTtl() {
   out << kPrefixes;
   out << '<' << kPluginUri << ">\n"
       << "    a lv2:Plugin , lv2:PhaserPlugin , lv2:DelayPlugin ;\n"
-      << "    doap:name " << literal(kEffectName) << " ;\n"
+      << "    doap:name " << literal(product::kName) << " ;\n"
       << "    lv2:project <" << kProjectUri << "> ;\n"
-      << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << kVersion << " ;\n"
+      << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << product::kVersion << " ;\n"
       << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
       << "    ui:ui <" << kUiUri << "> ;\n"
       << "    lv2:port\n";
   audioPort(out, kAudioInLeft, "Input", "in_1", "In 1");
   audioPort(out, kAudioInRight, "Input", "in_2", "In 2");
-  audioPort(out, kAudioOutLeft, "Output", "out_1", (std::string(kEffectName) + " 1").c_str());
-  audioPort(out, kAudioOutRight, "Output", "out_2", (std::string(kEffectName) + " 2").c_str());
+  audioPort(out, kAudioOutLeft, "Output", "out_1", (std::string(product::kName) + " 1").c_str());
+  audioPort(out, kAudioOutRight, "Output", "out_2", (std::string(product::kName) + " 2").c_str());
   for (int i = 0; i < kNamedParams; ++i) {
     out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
         << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
@@ -123,8 +124,8 @@ std::string pluginTtl() {
   // no doap:Project, so the validator wants the maintainer on the project.
   out << "\n<" << kProjectUri << ">\n"
       << "    a doap:Project ;\n"
-      << "    doap:name " << literal(kEffectName) << " ;\n"
-      << "    doap:maintainer [\n        foaf:name " << literal(kMaker) << " ;\n    ] .\n";
+      << "    doap:name " << literal(product::kName) << " ;\n"
+      << "    doap:maintainer [\n        foaf:name " << literal(product::kVendor) << " ;\n    ] .\n";
   // The editor lives in the host's window and is serviced from the host's
   // thread; its size is fixed.
   out << "\n<" << kUiUri << ">\n"

@@ -7,6 +7,7 @@
 #include "formats/vst2/TextLimits.h"
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"
+#include "model/ProductIdentity.h"
 
 namespace torvix {
 namespace {
@@ -18,11 +19,7 @@ using vst2::intptr;
 constexpr int32 kUniqueId = vst2::fourCC('s', 'P', 'S', 'S');
 constexpr int32 kIdentity = vst2::fourCC('N', 'v', 'E', 'f');
 constexpr int32 kVstVersion = 2200;
-constexpr int32 kVendorVersion = 1;
 constexpr int32 kPlugCategoryEffect = 1;
-constexpr const char* kEffectName = "Torvix";
-constexpr const char* kVendor = "Quillmox";
-constexpr const char* kProduct = "Torvix";
 constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
 
 Vst2Plugin* self(AEffect* effect) { return static_cast<Vst2Plugin*>(effect->object); }
@@ -213,18 +210,18 @@ intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
       return kPlugCategoryEffect;
     case vst2::effGetEffectName:
       if (!text) return 0;
-      copyText(text, kEffectName, vst2limits::kEffectName);
+      copyText(text, product::kName, vst2limits::kEffectName);
       return 1;
     case vst2::effGetVendorString:
       if (!text) return 0;
-      copyText(text, kVendor, vst2limits::kVendor);
+      copyText(text, product::kVendor, vst2limits::kVendor);
       return 1;
     case vst2::effGetProductString:
       if (!text) return 0;
-      copyText(text, kProduct, vst2limits::kProduct);
+      copyText(text, product::kName, vst2limits::kProduct);
       return 1;
     case vst2::effGetVendorVersion:
-      return kVendorVersion;
+      return product::kVersion;
     case vst2::effCanDo:
       return text ? canDo(text) : -1;
     case vst2::effGetVstVersion:

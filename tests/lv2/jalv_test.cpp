@@ -17,6 +17,7 @@
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"
+#include "model/ProductIdentity.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/ForeignWindows.h"
 #include "tests/lv2/PortValues.h"
@@ -180,7 +181,7 @@ TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   // jalv keeps the port's value, and its Save State (Control-S, a folder's
   // name, Alt-S for Save) writes it out as hosts save a session.
   std::optional<Window> top;
-  ASSERT_TRUE(waitFor([&] { return (top = screen.findTitled(lv2::kEffectName)).has_value(); }, 5s));
+  ASSERT_TRUE(waitFor([&] { return (top = screen.findTitled(product::kName)).has_value(); }, 5s));
   screen.chord(*top, XK_Control_L, 's');
   std::optional<Window> dialog;
   ASSERT_TRUE(waitFor([&] { return (dialog = screen.findTitled("Save State")).has_value(); }, 10s)) << jalv.err();
