@@ -143,8 +143,9 @@ Options:
   -o, --output OUTPUT   the file to write
   --program N           apply program N (0..7) first; default: keep the
                         program a new instance starts with
-  --set INDEX=VALUE     set parameter INDEX (0..24) to VALUE (0..1) after the
-                        program; may be given many times, applied in order
+  --set INDEX=VALUE     set parameter INDEX to VALUE (0..1) after the program
+                        (0..24 for a VST 2 library, 0..21 for a .clap: see
+                        --list); may be given many times, applied in order
   --block FRAMES        frames per block, 1..65536 (default 512)
   --plugin PATH         the plug-in to load, a VST 2 library or a .clap
                         module (default: torvix.so beside this program)
