@@ -57,10 +57,10 @@ struct Lanes {
   alignas(64) double gainNow[kMaxStages];
   alignas(64) double gain[kMaxStages];
   alignas(64) double y[kSlots][kMaxStages];
-  // In the steady state every stage is inside the chunk and each position
-  // moves on by one frame per wavefront step: they are kept here, within the
-  // line, and moved on together, so that an access loads its position rather
-  // than working it out from the frame and the tap.
+  // Each stage's positions in its lines for the current wavefront step. Every
+  // position moves on by one frame per step, so they are kept here and moved
+  // on together, and an access loads its position rather than working it out
+  // from the frame, the stage and the tap.
   alignas(64) uint32_t at[kPositions][kMaxStages];
 };
 
@@ -166,70 +166,47 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
 }
 
 // The line accesses are scalar, unrolled over the lanes of a group: each stage
-// reads and writes its own lines at its own position (gathers are slower on
+// reads and writes its own lines at its own positions (gathers are slower on
 // the processors measured). Line s starts at s kLineLength in the lines taken
-// as one array; stage a + i is at position (q - i lag) & kLineMask of its
-// line, q = p - a lag. Positions are unsigned, so that an index needs no sign
-// extension; the wrap changes no bit of a masked position.
-template <int32_t kLag>
-TORVIX_STEP uint32_t groupFrame(int32_t a, uint32_t p) {
-  return p - static_cast<uint32_t>(a * kLag);
-}
-template <int32_t kLag, int kI>
-TORVIX_STEP uint32_t linePosition(uint32_t q, uint32_t back = 0) {
-  return (q - static_cast<uint32_t>(kI * kLag) - back) & kLineMask;
-}
+// as one array. Positions are unsigned, so that an index needs no sign
+// extension.
 TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
 
 // One float per lane into the lines, for the stages a + i in lo..hi (all of
-// them with kAll); with kTracked at the positions kept in `at`.
-template <class A, int32_t kLag, bool kAll, bool kTracked, int... kLane>
-TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, uint32_t p, typename Simd<A>::Doubles values, int32_t lo,
-                            int32_t hi, std::integer_sequence<int, kLane...>) {
+// them with kAll).
+template <class A, bool kAll, int... kLane>
+TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, typename Simd<A>::Doubles values, int32_t lo, int32_t hi,
+                            std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   const typename S::Singles singles = S::narrow(values);
-  const uint32_t q = groupFrame<kLag>(a, p);
   float* const group = l.outLines + a * kLineLength;
   const auto store = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
-    if constexpr (kTracked) {
+    if (kAll || inside(a + kI, lo, hi))
       (group + kI * kLineLength)[l.at[kStoreAt][a + kI]] = S::template lane<kI>(singles);
-    } else if (kAll || inside(a + kI, lo, hi)) {
-      (group + kI * kLineLength)[linePosition<kLag, kI>(q)] = S::template lane<kI>(singles);
-    }
   };
   (store(std::integral_constant<int, kLane>()), ...);
 }
 
 // Feed and filter. The taps are read after the feed is written, so a tap of 0
 // frames sees the current input. One lane at a time, so that few positions
-// are live at once. With kTracked (every lane inside) the positions are the
-// ones kept in `at`; they are the same positions.
-template <class A, int32_t kLag, bool kAll, bool kTracked, int... kLane>
-TORVIX_STEP void filter(Lanes& l, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+// are live at once.
+template <class A, bool kAll, int... kLane>
+TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, int32_t lo, int32_t hi,
                         std::integer_sequence<int, kLane...>) {
-  static_assert(kAll || !kTracked);
   using S = Simd<A>;
   using D = typename S::Doubles;
   constexpr int kSize = sizeof...(kLane);
   // Line a of each kind; lane i's line is i kLineLength further on.
   float* const in = l.inLines + a * kLineLength;
   float* const out = l.outLines + a * kLineLength;
-  const uint32_t q = groupFrame<kLag>(a, p);
   float x[kSize], xd[kSize], yd[kSize];
   const auto read = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
     const int32_t stage = a + kI;
-    const auto at = [&](Position which, int32_t delay) {
-      if constexpr (kTracked) {
-        return l.at[which][stage];
-      } else {
-        return linePosition<kLag, kI>(q, static_cast<uint32_t>(delay));
-      }
-    };
     float* const inLine = in + kI * kLineLength;
     float* const outLine = out + kI * kLineLength;
-    const uint32_t feed = at(kFeedAt, 0);
+    const uint32_t feed = l.at[kFeedAt][stage];
     // Stage s's input is stage s - 1's output at the same position; stage
     // 0's line already holds the mono sum.
     if (kI == 0 && a == 0) {
@@ -238,8 +215,8 @@ TORVIX_STEP void filter(Lanes& l, int32_t a, uint32_t p, int32_t slot, int32_t l
       x[kI] = (outLine - kLineLength)[feed];
       if (kAll || inside(stage, lo, hi)) inLine[feed] = x[kI];
     }
-    xd[kI] = inLine[at(kInTapAt, l.inDelay[stage])];
-    yd[kI] = outLine[at(kOutTapAt, l.outDelay[stage])];
+    xd[kI] = inLine[l.at[kInTapAt][stage]];
+    yd[kI] = outLine[l.at[kOutTapAt][stage]];
   };
   (read(std::integral_constant<int, kLane>()), ...);
   allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
@@ -271,15 +248,15 @@ TORVIX_STEP void gainLaw(Lanes& l, const Law<A>& law, int32_t a, ActiveLanes<A> 
 }
 
 // The smoothed gain, and the gain-reduced output into the stage's line.
-template <class A, int32_t kLag, bool kAll, bool kTracked>
-TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+template <class A, bool kAll>
+TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, int32_t slot, int32_t lo, int32_t hi,
                         ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D old = D::load_unaligned(l.gain + a);
   const D gain = smoothGain<A>(old, D::load_unaligned(l.gainNow + a), law);
   commit<A, !kAll>(l.gain + a, gain, old, active);
-  storeLanes<A, kLag, kAll, kTracked>(l, a, p, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
-                            std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+  storeLanes<A, kAll>(l, a, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
+                      std::make_integer_sequence<int, Simd<A>::Doubles::size>());
 }
 
 #undef TORVIX_STEP

@@ -28,12 +28,13 @@ int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
-// The kept positions of every stage for wavefront step t: its filter works
-// on frame t - s lag, its output step kOutputBack frames further back.
+// The positions of every stage for the first wavefront step: in step t stage
+// s's filter works on frame t - s lag, its output step kOutputBack frames
+// further back. A stage outside the chunk moves along with the others.
 template <int32_t kLagFrames, int32_t kOutputBack>
-void trackPositions(Lanes& l, const ChainJob& s, int32_t t) {
+void startPositions(Lanes& l, const ChainJob& s) {
   for (int32_t stage = 0; stage < kMaxStages; ++stage) {
-    const auto q = static_cast<uint32_t>(s.first + t - stage * kLagFrames);
+    const auto q = static_cast<uint32_t>(s.first - stage * kLagFrames);
     l.at[kFeedAt][stage] = q & kLineMask;
     l.at[kInTapAt][stage] = (q - static_cast<uint32_t>(l.inDelay[stage])) & kLineMask;
     l.at[kOutTapAt][stage] = (q - static_cast<uint32_t>(l.outDelay[stage])) & kLineMask;
@@ -50,9 +51,9 @@ void advancePositions(Lanes& l, const ChainJob& s) {
   }
 }
 
-// A stage's filter takes new settings when it reaches an update's frame; with
-// kTracked its kept taps move with them.
-template <int32_t kLagFrames, bool kTracked>
+// A stage's filter takes new settings when it reaches an update's frame, and
+// its taps move with them.
+template <int32_t kLagFrames>
 void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
   // Stage s reaches frame t - s lag; updates fall on counters that are
   // multiples of the control period, which the lag divides.
@@ -65,28 +66,24 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
     l.coef[stage] = u.coef[stage];
     l.inDelay[stage] = u.inDelay[stage];
     l.outDelay[stage] = u.outDelay[stage];
-    if constexpr (kTracked) {
-      const uint32_t feed = l.at[kFeedAt][stage];
-      l.at[kInTapAt][stage] = (feed - static_cast<uint32_t>(u.inDelay[stage])) & kLineMask;
-      l.at[kOutTapAt][stage] = (feed - static_cast<uint32_t>(u.outDelay[stage])) & kLineMask;
-    }
+    const uint32_t feed = l.at[kFeedAt][stage];
+    l.at[kInTapAt][stage] = (feed - static_cast<uint32_t>(u.inDelay[stage])) & kLineMask;
+    l.at[kOutTapAt][stage] = (feed - static_cast<uint32_t>(u.outDelay[stage])) & kLineMask;
   }
 }
 
-// Step K of the group at lane a, lane 0 on the frame with counter p; with
-// kTracked at the kept positions.
-template <class A, int K, bool kMasked, bool kTracked, int32_t kLagFrames>
-[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo,
+// Step K of the group at lane a.
+template <class A, int K, bool kMasked>
+[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, int32_t slot, int32_t lo,
                                            int32_t hi) {
   const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
   if constexpr (K == 0) {
-    filter<A, kLagFrames, !kMasked, kTracked>(l, a, p, slot, lo, hi,
-                                              std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+    filter<A, !kMasked>(l, a, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
   }
   if constexpr (K == 1) envelope<A, kMasked>(l, a, slot, active);
   if constexpr (K == 2) smoothing<A, kMasked>(l, a, active);
   if constexpr (K == 3) gainLaw<A, kMasked>(l, law, a, active);
-  if constexpr (K == 4) output<A, kLagFrames, !kMasked, kTracked>(l, law, a, p, slot, lo, hi, active);
+  if constexpr (K == 4) output<A, !kMasked>(l, law, a, slot, lo, hi, active);
 }
 
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
@@ -104,23 +101,21 @@ template <class A, int K, bool kPipelined, bool kSteady>
     hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
     lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
   }
-  const auto p = static_cast<uint32_t>(s.first + lead);
   for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
     if (a >= lo && a + kGroup - 1 <= hi) {
-      runStep<A, K, false, kSteady, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+      runStep<A, K, false>(l, law, a, slot, lo, hi);
     } else {
-      runStep<A, K, true, false, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+      runStep<A, K, true>(l, law, a, slot, lo, hi);
     }
   }
 }
 
 // One step of the wavefront. Pipelined, the steps run from last to first, so
 // each reads its predecessor's result of the frame before; plain, they run in
-// order on one frame. In the steady state the whole groups use the kept
-// positions, which then move on to the next step.
+// order on one frame. Then every position moves on to the next step.
 template <class A, bool kPipelined, bool kSteady>
 void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
-  takeSettings<kLag<kPipelined>, kSteady>(l, s, t);
+  takeSettings<kLag<kPipelined>>(l, s, t);
   if constexpr (kPipelined) {
     stepStages<A, 4, true, kSteady>(l, law, s, t);
     stepStages<A, 3, true, kSteady>(l, law, s, t);
@@ -134,15 +129,15 @@ void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
     stepStages<A, 3, false, kSteady>(l, law, s, t);
     stepStages<A, 4, false, kSteady>(l, law, s, t);
   }
-  if constexpr (kSteady) advancePositions(l, s);
+  advancePositions(l, s);
 }
 
 template <class A, bool kPipelined>
 void runWavefront(Lanes& l, const Law<A>& law, const ChainJob& s) {
   const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? kSteps - 1 : 0);
+  startPositions<kLag<kPipelined>, kPipelined ? kSteps - 1 : 0>(l, s);
   int32_t t = 0;
   for (; t < smaller(fill, s.frames); ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
-  trackPositions<kLag<kPipelined>, kPipelined ? kSteps - 1 : 0>(l, s, t);
   for (; t < s.frames; ++t) wavefrontStep<A, kPipelined, true>(l, law, s, t);
   for (; t < s.frames + fill; ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
 }
