@@ -57,11 +57,13 @@ struct Lanes {
   alignas(64) double gainNow[kMaxStages];
   alignas(64) double gain[kMaxStages];
   alignas(64) double y[kSlots][kMaxStages];
-  // Each stage's positions in its lines for the current wavefront step. Every
-  // position moves on by one frame per step, so they are kept here and moved
-  // on together, and an access loads its position rather than working it out
-  // from the frame, the stage and the tap.
-  alignas(64) uint32_t at[kPositions][kMaxStages];
+  // Each stage's positions for the current wavefront step, as indices into
+  // the lines taken as one array: line s from s kLineLength. Every position
+  // moves on by one frame per step within its line, so they are kept here
+  // and moved on together, and an access is a load of its index and the
+  // access itself, rather than the arithmetic of the frame, the stage, the
+  // tap and the line.
+  alignas(64) int32_t at[kPositions][kMaxStages];
 };
 
 // The constants of the gain law for one chunk.
@@ -167,9 +169,8 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
 
 // The line accesses are scalar, unrolled over the lanes of a group: each stage
 // reads and writes its own lines at its own positions (gathers are slower on
-// the processors measured). Line s starts at s kLineLength in the lines taken
-// as one array. Positions are unsigned, so that an index needs no sign
-// extension.
+// the processors measured). An index is signed, so that the offset to the
+// previous stage's line folds into the access.
 TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
 
 // One float per lane into the lines, for the stages a + i in lo..hi (all of
@@ -179,11 +180,9 @@ TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, typename Simd<A>::Doubles
                             std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   const typename S::Singles singles = S::narrow(values);
-  float* const group = l.outLines + a * kLineLength;
   const auto store = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
-    if (kAll || inside(a + kI, lo, hi))
-      (group + kI * kLineLength)[l.at[kStoreAt][a + kI]] = S::template lane<kI>(singles);
+    if (kAll || inside(a + kI, lo, hi)) l.outLines[l.at[kStoreAt][a + kI]] = S::template lane<kI>(singles);
   };
   (store(std::integral_constant<int, kLane>()), ...);
 }
@@ -197,26 +196,23 @@ TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, int32_t lo, int32_t h
   using S = Simd<A>;
   using D = typename S::Doubles;
   constexpr int kSize = sizeof...(kLane);
-  // Line a of each kind; lane i's line is i kLineLength further on.
-  float* const in = l.inLines + a * kLineLength;
-  float* const out = l.outLines + a * kLineLength;
+  float* const in = l.inLines;
+  float* const out = l.outLines;
   float x[kSize], xd[kSize], yd[kSize];
   const auto read = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
     const int32_t stage = a + kI;
-    float* const inLine = in + kI * kLineLength;
-    float* const outLine = out + kI * kLineLength;
-    const uint32_t feed = l.at[kFeedAt][stage];
+    const int32_t feed = l.at[kFeedAt][stage];
     // Stage s's input is stage s - 1's output at the same position; stage
     // 0's line already holds the mono sum.
     if (kI == 0 && a == 0) {
-      x[kI] = inLine[feed];
+      x[kI] = in[feed];
     } else {
-      x[kI] = (outLine - kLineLength)[feed];
-      if (kAll || inside(stage, lo, hi)) inLine[feed] = x[kI];
+      x[kI] = out[feed - kLineLength];
+      if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
     }
-    xd[kI] = inLine[l.at[kInTapAt][stage]];
-    yd[kI] = outLine[l.at[kOutTapAt][stage]];
+    xd[kI] = in[l.at[kInTapAt][stage]];
+    yd[kI] = out[l.at[kOutTapAt][stage]];
   };
   (read(std::integral_constant<int, kLane>()), ...);
   allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),

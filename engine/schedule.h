@@ -34,11 +34,12 @@ int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) 
 template <int32_t kLagFrames, int32_t kOutputBack>
 void startPositions(Lanes& l, const ChainJob& s) {
   for (int32_t stage = 0; stage < kMaxStages; ++stage) {
-    const auto q = static_cast<uint32_t>(s.first - stage * kLagFrames);
-    l.at[kFeedAt][stage] = q & kLineMask;
-    l.at[kInTapAt][stage] = (q - static_cast<uint32_t>(l.inDelay[stage])) & kLineMask;
-    l.at[kOutTapAt][stage] = (q - static_cast<uint32_t>(l.outDelay[stage])) & kLineMask;
-    l.at[kStoreAt][stage] = (q - kOutputBack) & kLineMask;
+    const int32_t q = s.first - stage * kLagFrames;
+    const int32_t line = stage * kLineLength;
+    l.at[kFeedAt][stage] = line + (q & kLineMask);
+    l.at[kInTapAt][stage] = line + ((q - l.inDelay[stage]) & kLineMask);
+    l.at[kOutTapAt][stage] = line + ((q - l.outDelay[stage]) & kLineMask);
+    l.at[kStoreAt][stage] = line + ((q - kOutputBack) & kLineMask);
   }
 }
 
@@ -47,7 +48,9 @@ void startPositions(Lanes& l, const ChainJob& s) {
 void advancePositions(Lanes& l, const ChainJob& s) {
   const int32_t stages = (s.last + 8) & ~7;
   for (auto& positions : l.at) {
-    for (int32_t stage = 0; stage < stages; ++stage) positions[stage] = (positions[stage] + 1) & kLineMask;
+    for (int32_t stage = 0; stage < stages; ++stage) {
+      positions[stage] = (positions[stage] & ~kLineMask) | ((positions[stage] + 1) & kLineMask);
+    }
   }
 }
 
@@ -66,9 +69,10 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
     l.coef[stage] = u.coef[stage];
     l.inDelay[stage] = u.inDelay[stage];
     l.outDelay[stage] = u.outDelay[stage];
-    const uint32_t feed = l.at[kFeedAt][stage];
-    l.at[kInTapAt][stage] = (feed - static_cast<uint32_t>(u.inDelay[stage])) & kLineMask;
-    l.at[kOutTapAt][stage] = (feed - static_cast<uint32_t>(u.outDelay[stage])) & kLineMask;
+    const int32_t feed = l.at[kFeedAt][stage];
+    const int32_t line = feed & ~kLineMask;
+    l.at[kInTapAt][stage] = line | ((feed - u.inDelay[stage]) & kLineMask);
+    l.at[kOutTapAt][stage] = line | ((feed - u.outDelay[stage]) & kLineMask);
   }
 }
 
