@@ -47,6 +47,8 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   // True when it was made and is gone since: the host destroyed its window.
   bool lostNativeWindow() const { return native_ && !native_->exists(); }
 
+  // The native window (HWND, X11 Window id); null without one.
+  void* nativeHandle() const { return native_ ? native_->handle() : nullptr; }
   int width() const { return bounds().width; }
   int height() const { return bounds().height; }
   void moveTo(int x, int y);

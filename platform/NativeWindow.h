@@ -44,6 +44,9 @@ class NativeWindow {
   static std::unique_ptr<NativeWindow> createChild(void* parent, const Framebuffer& frame, int timerMs,
                                                    WindowEvents& events);
 
+  // The window itself as the window system names it (HWND, X11 Window
+  // id): what a host that embeds the window by its name is given.
+  virtual void* handle() const = 0;
   // False once the window is gone: the host destroyed its own window, and
   // ours with it, without closing the editor. Asks the window system.
   virtual bool exists() = 0;

@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   locales
   libxsimd-dev
+  lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
@@ -31,6 +32,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
+  # JACK runs only as the tests' dummy server: no realtime limits, no prompt.
+  echo "jackd2 jackd/tweak_rt_limits boolean false" | $sudo debconf-set-selections
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 elif [ "${need_update:-0}" = 1 ]; then

@@ -85,6 +85,8 @@ class Win32Window final : public NativeWindow {
     return true;
   }
 
+  void* handle() const override { return hwnd_; }
+
   // WM_NCDESTROY forgets the handle when the host's window takes ours down.
   bool exists() override { return hwnd_ && IsWindow(hwnd_); }
 

@@ -110,6 +110,8 @@ class X11Window final : public NativeWindow {
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
 
+  void* handle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
+
   bool exists() override {
     if (!alive()) return false;
     // A round trip: the server answers an error for a window it destroyed,

@@ -1,9 +1,12 @@
 #!/bin/sh
-# Passes when the plug-in library exports exactly main and VSTPluginMain.
-# usage: check-exports.sh LIBRARY OBJDUMP
+# Passes when a plug-in library exports exactly its entry points: main and
+# VSTPluginMain, or the names given.
+# usage: check-exports.sh LIBRARY OBJDUMP [NAME...]
 set -eu
 library=$1
 objdump=$2
+shift 2
+expected=$(printf '%s\n' "${@:-main VSTPluginMain}" | tr ' ' '\n' | sort | tr '\n' ' ')
 case "$library" in
   *.dll)
     # The export table's name list: lines of "[ordinal] name" after its header.
@@ -13,9 +16,9 @@ case "$library" in
     names=$(nm -D --defined-only "$library" | awk '$2 ~ /^[TtWwDdBbRr]$/ {print $3}') ;;
 esac
 names=$(printf '%s\n' $names | sort | tr '\n' ' ')
-if [ "$names" != "VSTPluginMain main " ]; then
+if [ "$names" != "$expected" ]; then
   echo "exports of $library: $names" >&2
-  echo "1 failed: expected exactly main and VSTPluginMain" >&2
+  echo "1 failed: expected exactly $expected" >&2
   exit 1
 fi
 echo "exports of $library: $names"

@@ -1,0 +1,31 @@
+// What the bundle's description, the DSP library and the UI library agree on:
+// the URIs and the port layout. Audio ports come first, so that a parameter
+// added to the model appends a control port and moves no existing one.
+#pragma once
+
+#include <cstdint>
+
+namespace torvix::lv2 {
+
+// What hosts show of the plug-in; the same as the VST 2 build tells its hosts.
+inline constexpr const char* kEffectName = "Torvix";
+inline constexpr const char* kMaker = "Quillmox";
+inline constexpr int kVersion = 1;
+
+inline constexpr const char* kPluginUri = "urn:quillmox:torvix";
+inline constexpr const char* kProjectUri = "urn:quillmox:torvix:project";
+inline constexpr const char* kUiUri = "urn:quillmox:torvix#ui";
+// A preset's URI is this followed by its name as a symbol.
+inline constexpr const char* kPresetUriPrefix = "urn:quillmox:torvix:preset:";
+
+inline constexpr const char* kDspBinary = "torvix_dsp.so";
+inline constexpr const char* kUiBinary = "torvix_ui.so";
+
+inline constexpr uint32_t kAudioInLeft = 0;
+inline constexpr uint32_t kAudioInRight = 1;
+inline constexpr uint32_t kAudioOutLeft = 2;
+inline constexpr uint32_t kAudioOutRight = 3;
+// Parameter i is control port kFirstControlPort + i.
+inline constexpr uint32_t kFirstControlPort = 4;
+
+}  // namespace torvix::lv2

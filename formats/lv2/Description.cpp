@@ -1,0 +1,157 @@
+#include "formats/lv2/Description.h"
+
+#include <cctype>
+#include <charconv>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "formats/lv2/Bundle.h"
+#include "model/ParameterModel.h"
+#include "model/Presets.h"
+
+namespace torvix::lv2 {
+namespace {
+
+constexpr const char* kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+
+std::string literal(const std::string& text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+// The shortest decimal that reads back as the same float, always with a
+// point, so that hosts parse exactly the value the VST 2 build stores.
+std::string decimal(float value) {
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  std::string number(text, result.ptr);
+  if (number.find('.') == std::string::npos) number += ".0";
+  return number;
+}
+
+std::string parameterName(int index) { return kParameterModel[index].hostName; }
+std::string programName(int program) { return kPresets[static_cast<size_t>(program)].name; }
+float presetValue(int program, int index) { return kPresets[static_cast<size_t>(program)].values[index]; }
+
+std::string presetUri(int program) { return std::string(kPresetUriPrefix) + symbolOf(programName(program)); }
+
+// Symbols name ports in saved sessions and URIs name presets: two equal
+// ones would make a bundle that loads the wrong values, so refuse to write it.
+void requireDistinct(std::string (*name)(int), int count, const char* what) {
+  std::set<std::string> seen;
+  for (int i = 0; i < count; ++i) {
+    const std::string symbol = symbolOf(name(i));
+    if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0])) || !seen.insert(symbol).second)
+      throw std::runtime_error(std::string(what) + " '" + name(i) + "' gives no distinct symbol");
+  }
+}
+
+void audioPort(std::ostream& out, uint32_t index, const char* direction, const char* symbol, const char* name) {
+  out << "    [\n        a lv2:AudioPort , lv2:" << direction << "Port ;\n"
+      << "        lv2:index " << index << " ;\n"
+      << "        lv2:symbol " << literal(symbol) << " ;\n"
+      << "        lv2:name " << literal(name) << " ;\n    ] ,\n";
+}
+
+}  // namespace
+
+std::string symbolOf(const std::string& name) {
+  std::string symbol;
+  bool gap = false;
+  for (const char c : name) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap && !symbol.empty()) symbol += '_';
+      symbol += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
+  return symbol;
+}
+
+std::string manifestTtl() {
+  std::ostringstream out;
+  out << kPrefixes;
+  out << '<' << kPluginUri << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kDspBinary << "> ;\n    rdfs:seeAlso <"
+      << kPluginTtlFile << "> .\n\n";
+  out << '<' << kUiUri << ">\n    a ui:X11UI ;\n    ui:binary <" << kUiBinary << "> ;\n    rdfs:seeAlso <"
+      << kPluginTtlFile << "> .\n";
+  for (int p = 0; p < kProgramCount; ++p) {
+    out << "\n<" << presetUri(p) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << kPluginUri
+        << "> ;\n    rdfs:seeAlso <" << kPresetsTtlFile << "> .\n";
+  }
+  return out.str();
+}
+
+std::string pluginTtl() {
+  requireDistinct(parameterName, kNamedParams, "parameter");
+  std::ostringstream out;
+  out << kPrefixes;
+  out << '<' << kPluginUri << ">\n"
+      << "    a lv2:Plugin , lv2:PhaserPlugin , lv2:DelayPlugin ;\n"
+      << "    doap:name " << literal(kEffectName) << " ;\n"
+      << "    lv2:project <" << kProjectUri << "> ;\n"
+      << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << kVersion << " ;\n"
+      << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+      << "    ui:ui <" << kUiUri << "> ;\n"
+      << "    lv2:port\n";
+  audioPort(out, kAudioInLeft, "Input", "in_1", "In 1");
+  audioPort(out, kAudioInRight, "Input", "in_2", "In 2");
+  audioPort(out, kAudioOutLeft, "Output", "out_1", (std::string(kEffectName) + " 1").c_str());
+  audioPort(out, kAudioOutRight, "Output", "out_2", (std::string(kEffectName) + " 2").c_str());
+  for (int i = 0; i < kNamedParams; ++i) {
+    out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
+        << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
+        << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
+        << "        lv2:name " << literal(parameterName(i)) << " ;\n"
+        << "        lv2:default " << decimal(presetValue(kStartProgram, i)) << " ;\n"
+        << "        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n    ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+  }
+  // Hosts name the maker from the project's maintainer; a plug-in itself is
+  // no doap:Project, so the validator wants the maintainer on the project.
+  out << "\n<" << kProjectUri << ">\n"
+      << "    a doap:Project ;\n"
+      << "    doap:name " << literal(kEffectName) << " ;\n"
+      << "    doap:maintainer [\n        foaf:name " << literal(kMaker) << " ;\n    ] .\n";
+  // The editor lives in the host's window and is serviced from the host's
+  // thread; its size is fixed.
+  out << "\n<" << kUiUri << ">\n"
+      << "    a ui:X11UI ;\n"
+      << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+      << "    lv2:optionalFeature ui:resize , ui:noUserResize , ui:touch ;\n"
+      << "    lv2:extensionData ui:idleInterface .\n";
+  return out.str();
+}
+
+std::string presetsTtl() {
+  requireDistinct(programName, kProgramCount, "program");
+  std::ostringstream out;
+  out << kPrefixes;
+  for (int p = 0; p < kProgramCount; ++p) {
+    out << '<' << presetUri(p) << ">\n"
+        << "    a pset:Preset ;\n"
+        << "    lv2:appliesTo <" << kPluginUri << "> ;\n"
+        << "    rdfs:label " << literal(programName(p)) << " ;\n"
+        << "    lv2:port\n";
+    for (int i = 0; i < kNamedParams; ++i) {
+      out << "        [ lv2:symbol " << literal(symbolOf(parameterName(i))) << " ; pset:value "
+          << decimal(presetValue(p, i)) << " ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+    }
+    if (p + 1 < kProgramCount) out << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace torvix::lv2

@@ -1,0 +1,92 @@
+// The LV2 UI library: the editor window embedded in the host's window
+// (ui:parent), serviced from the host's thread through the idle interface,
+// writing edits through the host's port-write function and following the
+// ports' values as the host reports them. Each of the host's calls computes
+// (value texts, pictures) in the plug-in's floating-point environment.
+#include <lv2/ui/ui.h>
+
+#include <cstring>
+#include <memory>
+
+#include "editor/EditorWindow.h"
+#include "engine/FloatEnvironment.h"
+#include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortLink.h"
+
+namespace torvix::lv2 {
+namespace {
+
+struct EditorUi {
+  EditorUi(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch, void* parent)
+      : link(write, controller, touch), window(parent, link) {}
+  PortLink link;
+  EditorWindow window;  // after the link, which it refers to
+};
+
+const void* feature(const LV2_Feature* const* features, const char* uri) {
+  for (; features && *features; ++features)
+    if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
+  return nullptr;
+}
+
+// [main-thread] Without a parent to live in there is no editor: hosts that
+// cannot embed an X11 window are told so by a null instance.
+LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
+                         LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
+  const FloatEnvironment environment;
+  void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
+  if (!parent || !write || !pluginUri || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
+  const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
+  std::unique_ptr<EditorUi> ui;
+  try {
+    ui = std::make_unique<EditorUi>(write, controller, touch, parent);
+  } catch (...) {
+    return nullptr;  // out of memory or fonts: no editor rather than an exception into the host
+  }
+  if (!ui->window.hasNativeWindow()) return nullptr;
+  if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
+    resize->ui_resize(resize->handle, ui->window.width(), ui->window.height());
+  ui->window.moveTo(0, 0);
+  ui->window.paintPending();
+  ui->window.show();
+  ui->window.refresh();
+  *widget = ui->window.nativeHandle();
+  return ui.release();
+}
+
+void cleanup(LV2UI_Handle handle) {
+  const FloatEnvironment environment;
+  delete static_cast<EditorUi*>(handle);
+}
+
+// [main-thread]
+void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
+  const FloatEnvironment environment;
+  auto* ui = static_cast<EditorUi*>(handle);
+  if (ui->link.portEvent(port, size, protocol, buffer)) ui->window.refresh();
+}
+
+// [main-thread] Linux hosts share no run loop with the UI: its window's
+// events and its timer are serviced here.
+int idle(LV2UI_Handle handle) {
+  const FloatEnvironment environment;
+  auto* ui = static_cast<EditorUi*>(handle);
+  ui->window.idle();
+  ui->window.paintPending();
+  return 0;
+}
+
+const LV2UI_Idle_Interface kIdleInterface = {idle};
+
+const void* extensionData(const char* uri) {
+  return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
+}
+
+const LV2UI_Descriptor kDescriptor = {kUiUri, instantiate, cleanup, portEvent, extensionData};
+
+}  // namespace
+}  // namespace torvix::lv2
+
+extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index) {
+  return index == 0 ? &torvix::lv2::kDescriptor : nullptr;
+}

@@ -1,0 +1,106 @@
+// Ardour's headless tools: its Lua session tool loads the plug-in by URI
+// with each of its presets, and its export tool renders a session through it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "formats/lv2/Bundle.h"
+#include "tests/lv2/BundlePath.h"
+#include "tests/lv2/Process.h"
+#include "tests/lv2/Vst2Reference.h"
+#include "tests/tools/Scratch.h"
+#include "tests/tools/SoundFiles.h"
+
+namespace torvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kArdourLimit = 120s;
+constexpr size_t kSessionFrames = 2 * 44100;  // the range the session script adds
+
+class ArdourTest : public ScratchTest {
+ protected:
+  static void SetUpTestSuite() { putBundleOnLv2Path(); }
+  void SetUp() override {
+    ScratchTest::SetUp();
+    // Ardour keeps its configuration under the home folder.
+    setenv("HOME", dir().c_str(), 1);
+  }
+
+  // A session with the sine generator alone, or feeding the plug-in with
+  // the preset of that label; what the script printed.
+  std::string makeSession(const std::string& name, const std::string& preset = "") {
+    std::vector<std::string> command{"ardour7-lua", TORVIX_ARDOUR_SCRIPT, path(name), name, lv2::kPluginUri};
+    if (!preset.empty()) command.push_back(preset);
+    const ProcessResult result = runProcess(command, kArdourLimit);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("Error"), std::string::npos) << result.out;
+    return result.out;
+  }
+
+  // The export tool renders the session range. Ardour's Lua has no call
+  // that makes one, so the script's range is turned into it in the session
+  // file.
+  Sound exportSession(const std::string& name) {
+    const std::string file = path(name) + "/" + name + ".ardour";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string session = text.str();
+    const std::string range = "flags=\"IsRangeMarker\"";
+    const size_t at = session.find(range);
+    if (at == std::string::npos) throw std::runtime_error("the session has no range: " + file);
+    session.replace(at, range.size(), "flags=\"IsSessionRange\"");
+    std::ofstream(file, std::ios::trunc) << session;
+    const ProcessResult result =
+        runProcess({"ardour7-export", "-b", "float", "-o", path(name + ".wav"), path(name), name}, kArdourLimit);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    return readSound(path(name + ".wav"));
+  }
+
+  Vst2Reference vst2;
+};
+
+TEST_F(ArdourTest, LoadsEveryPresetWithTheVst2ProgramsValues) {
+  const std::vector<int> named = vst2.namedParameters();
+  for (int program = 0; program < vst2.plugin().effect().numPrograms; ++program) {
+    const std::string label = vst2.plugin().getProgramNameIndexed(program);
+    SCOPED_TRACE(label);
+    auto reference = vst2.newInstance();
+    reference->setProgram(program);
+    std::istringstream lines(makeSession("program" + std::to_string(program), label));
+    size_t values = 0;
+    for (std::string word; lines >> word;) {
+      if (word != "value") continue;
+      int index = 0;
+      double value = 0.0;
+      lines >> index >> value;
+      ++values;
+      EXPECT_EQ(static_cast<float>(value), reference->getParameter(named.at(static_cast<size_t>(index)))) << index;
+    }
+    EXPECT_EQ(values, named.size());
+  }
+}
+
+TEST_F(ArdourTest, ExportsASessionThroughThePlugin) {
+  makeSession("plain");
+  makeSession("torvix", "Chimey");
+  const Sound plain = exportSession("plain");
+  const Sound processed = exportSession("torvix");
+  ASSERT_EQ(plain.frames(), kSessionFrames);
+  ASSERT_EQ(processed.frames(), kSessionFrames);
+  ASSERT_EQ(processed.channels, 2);
+  float peak = 0.0f;
+  for (const float sample : processed.samples) {
+    ASSERT_TRUE(std::isfinite(sample));
+    peak = std::max(peak, std::fabs(sample));
+  }
+  EXPECT_GT(peak, 0.01f) << "the generator's sine came through";
+  EXPECT_NE(processed.samples, plain.samples) << "the plug-in processed it";
+}
+
+}  // namespace
+}  // namespace torvix::test

@@ -1,0 +1,229 @@
+// The UI library in Debian's jalv (its GTK host, which embeds X11 UIs), run
+// with a dummy JACK server on the test display: the pictures it shows are
+// the VST 2 editor's, for the start program and for every preset jalv
+// loads, and a drag on a slider reaches the plug-in's port.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "formats/lv2/Bundle.h"
+#include "host/EditorHost.h"
+#include "model/EditorLayout.h"
+#include "model/Parameters.h"
+#include "model/Presets.h"
+#include "tests/lv2/BundlePath.h"
+#include "tests/lv2/ForeignWindows.h"
+#include "tests/lv2/PortValues.h"
+#include "tests/lv2/Process.h"
+#include "tests/lv2/Vst2Reference.h"
+#include "tests/tools/Scratch.h"
+
+namespace torvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every 50 ms until it holds or `limit` passes.
+template <typename Done>
+bool waitFor(Done done, std::chrono::milliseconds limit) {
+  for (const auto end = Clock::now() + limit; Clock::now() < end; std::this_thread::sleep_for(50ms))
+    if (done()) return true;
+  return done();
+}
+
+// A JACK server of the test's own: the dummy backend, no realtime rights
+// asked for, a name no other run uses; clients never start one themselves.
+class JackServer {
+ public:
+  JackServer() : name_("torvix-test-" + std::to_string(getpid())) {
+    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
+    setenv("JACK_NO_START_SERVER", "1", 1);
+    server_ = std::make_unique<BackgroundProcess>(
+        std::vector<std::string>{"jackd", "--no-realtime", "--name", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
+    ready_ = waitFor([] { return runProcess({"jack_lsp"}, 5s).status == 0; }, 15s);
+  }
+  bool ready() const { return ready_; }
+  std::string log() const { return server_->out() + server_->err(); }
+
+ private:
+  std::string name_;
+  std::unique_ptr<BackgroundProcess> server_;
+  bool ready_ = false;
+};
+
+std::string differences(const host::Screenshot& a, const host::Screenshot& b) {
+  if (a.width != b.width || a.height != b.height) return "different sizes";
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+  return std::to_string(count) + " pixels differ";
+}
+
+// The Dry slider (its place in the editor's layout), dragged from a tenth of
+// its track to three quarters of it.
+constexpr int kDryLeft = 130, kDryRow = 276;
+constexpr int kDrag[] = {20, 45, 70};
+constexpr float kDraggedValue = 0.75f;
+
+struct Pictures {
+  host::Screenshot before, after;
+};
+
+class JalvTest : public ScratchTest {
+ protected:
+  static void SetUpTestSuite() { putBundleOnLv2Path(); }
+  void SetUp() override {
+    ScratchTest::SetUp();
+    // GTK keeps its settings and recent files in memory and in the scratch
+    // folder, and looks for no accessibility bus.
+    setenv("HOME", dir().c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+  }
+
+  // jalv's GTK host on the plug-in, with these options before its URI.
+  std::unique_ptr<BackgroundProcess> startJalv(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> command{"jalv.gtk3"};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(lv2::kPluginUri);
+    return std::make_unique<BackgroundProcess>(command);
+  }
+
+  // The editor's window inside jalv's, once it is on the screen.
+  std::optional<Window> editorWindow() {
+    std::optional<Window> ui;
+    waitFor([&] { return (ui = screen.findViewable(layout::kClientWidth, layout::kClientHeight)).has_value(); }, 20s);
+    return ui;
+  }
+
+  // The VST 2 editor of a new instance on `program`, in the project's own
+  // host; `act` runs with it open, and the picture is taken after.
+  template <typename Act>
+  host::Screenshot vst2Editor(int program, Act act) {
+    auto plugin = vst2.newInstance();
+    plugin->setProgram(program);
+    host::EditorHost editor(*plugin);
+    std::string error;
+    if (!editor.open(error)) throw std::runtime_error(error);
+    editor.run(300ms);
+    act(*plugin, editor);
+    editor.run(300ms);
+    const host::Screenshot shot = editor.parent()->capture();
+    editor.close();
+    return shot;
+  }
+  host::Screenshot vst2Editor(int program) {
+    return vst2Editor(program, [](host::Plugin&, host::EditorHost&) {});
+  }
+
+  // The start program's editor before and after the drag.
+  Pictures vst2Drag() {
+    Pictures shots;
+    shots.before = vst2Editor(kStartProgram);
+    shots.after = vst2Editor(kStartProgram, [](host::Plugin& plugin, host::EditorHost& editor) {
+      host::ParentWindow& window = *editor.parent();
+      window.press(kDryLeft + kDrag[0], kDryRow, host::Button::Left, false);
+      editor.run(50ms);
+      for (const int x : kDrag) {
+        window.move(kDryLeft + x, kDryRow);
+        editor.run(50ms);
+      }
+      window.release(kDryLeft + kDrag[2], kDryRow, host::Button::Left);
+      EXPECT_EQ(plugin.getParameter(ParamDry), kDraggedValue);
+    });
+    return shots;
+  }
+
+  // What jalv's window shows, once it shows `expected` or 5 s have passed.
+  host::Screenshot shownBy(Window ui, const host::Screenshot& expected) {
+    host::Screenshot shown;
+    waitFor(
+        [&] {
+          shown = screen.capture(ui, layout::kClientWidth, layout::kClientHeight);
+          return shown.pixels == expected.pixels;
+        },
+        5s);
+    return shown;
+  }
+
+  Vst2Reference vst2;
+  ForeignWindows screen;
+};
+
+TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  const Pictures reference = vst2Drag();
+  ASSERT_EQ(reference.before.width, layout::kClientWidth);
+
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  const auto host = startJalv();
+  BackgroundProcess& jalv = *host;
+  const std::optional<Window> ui = editorWindow();
+  ASSERT_TRUE(ui) << jalv.out() << jalv.err();
+
+  const host::Screenshot before = shownBy(*ui, reference.before);
+  EXPECT_EQ(before.pixels, reference.before.pixels) << differences(before, reference.before);
+
+  screen.press(*ui, kDryLeft + kDrag[0], kDryRow);
+  for (const int x : kDrag) screen.move(*ui, kDryLeft + x, kDryRow);
+  screen.release(*ui, kDryLeft + kDrag[2], kDryRow);
+  const host::Screenshot after = shownBy(*ui, reference.after);
+  EXPECT_EQ(after.pixels, reference.after.pixels) << differences(after, reference.after);
+
+  // jalv keeps the port's value, and its Save State (Control-S, a folder's
+  // name, Alt-S for Save) writes it out as hosts save a session.
+  std::optional<Window> top;
+  ASSERT_TRUE(waitFor([&] { return (top = screen.findTitled(lv2::kEffectName)).has_value(); }, 5s));
+  screen.chord(*top, XK_Control_L, 's');
+  std::optional<Window> dialog;
+  ASSERT_TRUE(waitFor([&] { return (dialog = screen.findTitled("Save State")).has_value(); }, 10s)) << jalv.err();
+  const std::string saved = path("saved");
+  // The dialog takes keys once it has drawn itself.
+  std::this_thread::sleep_for(500ms);
+  screen.type(*dialog, saved);
+  // The first Return may only take the name's completion.
+  bool written = false;
+  for (int attempt = 0; attempt < 5 && !written; ++attempt) {
+    screen.enter(*dialog);
+    written = waitFor([&] { return std::filesystem::exists(saved + "/state.ttl"); }, 1s);
+  }
+  ASSERT_TRUE(written) << jalv.err();
+  // Written whole before it is read.
+  ASSERT_TRUE(waitFor([&] { return !screen.findTitled("Save State"); }, 5s));
+  const auto states = portValuesIn(saved + "/state.ttl");
+  ASSERT_EQ(states.size(), 1u);
+  std::map<std::string, std::string> values(states[0].values.begin(), states[0].values.end());
+  EXPECT_EQ(std::stof(values.at("dry")), kDraggedValue);
+  EXPECT_EQ(values.size(), static_cast<size_t>(kNamedParams));
+}
+
+TEST_F(JalvTest, EveryPresetJalvLoadsShowsTheVst2ProgramsPicture) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  for (const PortValues& preset : portValuesIn(bundleDir() + "/presets.ttl")) {
+    SCOPED_TRACE(preset.label);
+    const int program = vst2.programNamed(preset.label);
+    ASSERT_GE(program, 0);
+    const host::Screenshot reference = vst2Editor(program);
+    {
+      const auto jalv = startJalv({"--preset", preset.subject.substr(1, preset.subject.size() - 2)});
+      const std::optional<Window> ui = editorWindow();
+      ASSERT_TRUE(ui) << jalv->out() << jalv->err();
+      const host::Screenshot shown = shownBy(*ui, reference);
+      EXPECT_EQ(shown.pixels, reference.pixels) << differences(shown, reference);
+    }
+    // The next jalv's window is not this one.
+    ASSERT_TRUE(waitFor([&] { return !screen.findViewable(layout::kClientWidth, layout::kClientHeight); }, 5s));
+  }
+}
+
+}  // namespace
+}  // namespace torvix::test
