@@ -36,6 +36,11 @@ static_assert(kSlots >= kSteps);
 // Lane i of a group, to tell the lanes that work inside the chunk.
 inline constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
+// The positions a stage's filter and output steps use in its lines: the
+// frame it feeds (its input line, and the previous stage's output line), its
+// two taps, and the frame its output step stores.
+enum Position : int { kFeedAt, kInTapAt, kOutTapAt, kStoreAt, kPositions };
+
 // Per-stage values of one chunk. Stages past the last compute along in the
 // spare lanes of their group and are never stored.
 struct Lanes {
@@ -52,6 +57,13 @@ struct Lanes {
   alignas(64) double gainNow[kMaxStages];
   alignas(64) double gain[kMaxStages];
   alignas(64) double y[kSlots][kMaxStages];
+  // Each stage's positions for the current wavefront step, as indices into
+  // the lines taken as one array: line s from s kLineLength. Every position
+  // moves on by one frame per step within its line, so they are kept here
+  // and moved on together, and an access is a load of its index and the
+  // access itself, rather than the arithmetic of the frame, the stage, the
+  // tap and the line.
+  alignas(64) int32_t at[kPositions][kMaxStages];
 };
 
 // The constants of the gain law for one chunk.
@@ -156,32 +168,21 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
 }
 
 // The line accesses are scalar, unrolled over the lanes of a group: each stage
-// reads and writes its own lines at its own position (gathers are slower on
-// the processors measured). Line s starts at s kLineLength in the lines taken
-// as one array; stage a + i is at position (q - i lag) & kLineMask of its
-// line, q = p - a lag. Positions are unsigned, so that an index needs no sign
-// extension; the wrap changes no bit of a masked position.
-template <int32_t kLag>
-TORVIX_STEP uint32_t groupFrame(int32_t a, uint32_t p) {
-  return p - static_cast<uint32_t>(a * kLag);
-}
-template <int32_t kLag, int kI>
-TORVIX_STEP uint32_t lineIndex(int32_t a, uint32_t q, uint32_t back = 0) {
-  return (static_cast<uint32_t>(a + kI) << 16) + ((q - static_cast<uint32_t>(kI * kLag) - back) & kLineMask);
-}
+// reads and writes its own lines at its own positions (gathers are slower on
+// the processors measured). An index is signed, so that the offset to the
+// previous stage's line folds into the access.
 TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
 
 // One float per lane into the lines, for the stages a + i in lo..hi (all of
 // them with kAll).
-template <class A, int32_t kLag, bool kAll, int... kLane>
-TORVIX_STEP void storeLanes(float* lines, int32_t a, uint32_t p, typename Simd<A>::Doubles values, int32_t lo,
-                            int32_t hi, std::integer_sequence<int, kLane...>) {
+template <class A, bool kAll, int... kLane>
+TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, typename Simd<A>::Doubles values, int32_t lo, int32_t hi,
+                            std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   const typename S::Singles singles = S::narrow(values);
-  const uint32_t q = groupFrame<kLag>(a, p);
   const auto store = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
-    if (kAll || inside(a + kI, lo, hi)) lines[lineIndex<kLag, kI>(a, q)] = S::template lane<kI>(singles);
+    if (kAll || inside(a + kI, lo, hi)) l.outLines[l.at[kStoreAt][a + kI]] = S::template lane<kI>(singles);
   };
   (store(std::integral_constant<int, kLane>()), ...);
 }
@@ -189,30 +190,29 @@ TORVIX_STEP void storeLanes(float* lines, int32_t a, uint32_t p, typename Simd<A
 // Feed and filter. The taps are read after the feed is written, so a tap of 0
 // frames sees the current input. One lane at a time, so that few positions
 // are live at once.
-template <class A, int32_t kLag, bool kAll, int... kLane>
-TORVIX_STEP void filter(Lanes& l, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+template <class A, bool kAll, int... kLane>
+TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, int32_t lo, int32_t hi,
                         std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   using D = typename S::Doubles;
   constexpr int kSize = sizeof...(kLane);
   float* const in = l.inLines;
   float* const out = l.outLines;
-  const uint32_t q = groupFrame<kLag>(a, p);
   float x[kSize], xd[kSize], yd[kSize];
   const auto read = [&](auto lane) {
     constexpr int kI = decltype(lane)::value;
     const int32_t stage = a + kI;
-    const uint32_t at = lineIndex<kLag, kI>(a, q);
+    const int32_t feed = l.at[kFeedAt][stage];
     // Stage s's input is stage s - 1's output at the same position; stage
     // 0's line already holds the mono sum.
     if (kI == 0 && a == 0) {
-      x[kI] = in[at];
+      x[kI] = in[feed];
     } else {
-      x[kI] = out[at - kLineLength];
-      if (kAll || inside(stage, lo, hi)) in[at] = x[kI];
+      x[kI] = out[feed - kLineLength];
+      if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
     }
-    xd[kI] = in[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.inDelay[stage]))];
-    yd[kI] = out[lineIndex<kLag, kI>(a, q, static_cast<uint32_t>(l.outDelay[stage]))];
+    xd[kI] = in[l.at[kInTapAt][stage]];
+    yd[kI] = out[l.at[kOutTapAt][stage]];
   };
   (read(std::integral_constant<int, kLane>()), ...);
   allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
@@ -244,15 +244,15 @@ TORVIX_STEP void gainLaw(Lanes& l, const Law<A>& law, int32_t a, ActiveLanes<A> 
 }
 
 // The smoothed gain, and the gain-reduced output into the stage's line.
-template <class A, int32_t kLag, bool kAll>
-TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo, int32_t hi,
+template <class A, bool kAll>
+TORVIX_STEP void output(Lanes& l, const Law<A>& law, int32_t a, int32_t slot, int32_t lo, int32_t hi,
                         ActiveLanes<A> active) {
   using D = typename Simd<A>::Doubles;
   const D old = D::load_unaligned(l.gain + a);
   const D gain = smoothGain<A>(old, D::load_unaligned(l.gainNow + a), law);
   commit<A, !kAll>(l.gain + a, gain, old, active);
-  storeLanes<A, kLag, kAll>(l.outLines, a, p, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
-                            std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+  storeLanes<A, kAll>(l, a, gain * D::load_unaligned(l.y[slot] + a), lo, hi,
+                      std::make_integer_sequence<int, Simd<A>::Doubles::size>());
 }
 
 #undef TORVIX_STEP

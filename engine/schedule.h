@@ -28,7 +28,34 @@ int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
-// A stage's filter takes new settings when it reaches an update's frame.
+// The positions of every stage for the first wavefront step: in step t stage
+// s's filter works on frame t - s lag, its output step kOutputBack frames
+// further back. A stage outside the chunk moves along with the others.
+template <int32_t kLagFrames, int32_t kOutputBack>
+void startPositions(Lanes& l, const ChainJob& s) {
+  for (int32_t stage = 0; stage < kMaxStages; ++stage) {
+    const int32_t q = s.first - stage * kLagFrames;
+    const int32_t line = stage * kLineLength;
+    l.at[kFeedAt][stage] = line + (q & kLineMask);
+    l.at[kInTapAt][stage] = line + ((q - l.inDelay[stage]) & kLineMask);
+    l.at[kOutTapAt][stage] = line + ((q - l.outDelay[stage]) & kLineMask);
+    l.at[kStoreAt][stage] = line + ((q - kOutputBack) & kLineMask);
+  }
+}
+
+// Every kept position one frame on, for the stages up to the last in whole
+// groups of eight.
+void advancePositions(Lanes& l, const ChainJob& s) {
+  const int32_t stages = (s.last + 8) & ~7;
+  for (auto& positions : l.at) {
+    for (int32_t stage = 0; stage < stages; ++stage) {
+      positions[stage] = (positions[stage] & ~kLineMask) | ((positions[stage] + 1) & kLineMask);
+    }
+  }
+}
+
+// A stage's filter takes new settings when it reaches an update's frame, and
+// its taps move with them.
 template <int32_t kLagFrames>
 void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
   // Stage s reaches frame t - s lag; updates fall on counters that are
@@ -42,21 +69,25 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
     l.coef[stage] = u.coef[stage];
     l.inDelay[stage] = u.inDelay[stage];
     l.outDelay[stage] = u.outDelay[stage];
+    const int32_t feed = l.at[kFeedAt][stage];
+    const int32_t line = feed & ~kLineMask;
+    l.at[kInTapAt][stage] = line | ((feed - u.inDelay[stage]) & kLineMask);
+    l.at[kOutTapAt][stage] = line | ((feed - u.outDelay[stage]) & kLineMask);
   }
 }
 
-// Step K of the group at lane a, lane 0 on the frame with counter p.
-template <class A, int K, bool kMasked, int32_t kLagFrames>
-[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, uint32_t p, int32_t slot, int32_t lo,
+// Step K of the group at lane a.
+template <class A, int K, bool kMasked>
+[[gnu::always_inline]] inline void runStep(Lanes& l, const Law<A>& law, int32_t a, int32_t slot, int32_t lo,
                                            int32_t hi) {
   const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
   if constexpr (K == 0) {
-    filter<A, kLagFrames, !kMasked>(l, a, p, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+    filter<A, !kMasked>(l, a, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
   }
   if constexpr (K == 1) envelope<A, kMasked>(l, a, slot, active);
   if constexpr (K == 2) smoothing<A, kMasked>(l, a, active);
   if constexpr (K == 3) gainLaw<A, kMasked>(l, law, a, active);
-  if constexpr (K == 4) output<A, kLagFrames, !kMasked>(l, law, a, p, slot, lo, hi, active);
+  if constexpr (K == 4) output<A, !kMasked>(l, law, a, slot, lo, hi, active);
 }
 
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
@@ -74,19 +105,18 @@ template <class A, int K, bool kPipelined, bool kSteady>
     hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
     lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
   }
-  const auto p = static_cast<uint32_t>(s.first + lead);
   for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
     if (a >= lo && a + kGroup - 1 <= hi) {
-      runStep<A, K, false, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+      runStep<A, K, false>(l, law, a, slot, lo, hi);
     } else {
-      runStep<A, K, true, kLag<kPipelined>>(l, law, a, p, slot, lo, hi);
+      runStep<A, K, true>(l, law, a, slot, lo, hi);
     }
   }
 }
 
 // One step of the wavefront. Pipelined, the steps run from last to first, so
 // each reads its predecessor's result of the frame before; plain, they run in
-// order on one frame.
+// order on one frame. Then every position moves on to the next step.
 template <class A, bool kPipelined, bool kSteady>
 void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
   takeSettings<kLag<kPipelined>>(l, s, t);
@@ -103,11 +133,13 @@ void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
     stepStages<A, 3, false, kSteady>(l, law, s, t);
     stepStages<A, 4, false, kSteady>(l, law, s, t);
   }
+  advancePositions(l, s);
 }
 
 template <class A, bool kPipelined>
 void runWavefront(Lanes& l, const Law<A>& law, const ChainJob& s) {
   const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? kSteps - 1 : 0);
+  startPositions<kLag<kPipelined>, kPipelined ? kSteps - 1 : 0>(l, s);
   int32_t t = 0;
   for (; t < smaller(fill, s.frames); ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
   for (; t < s.frames; ++t) wavefrontStep<A, kPipelined, true>(l, law, s, t);
