@@ -10,10 +10,10 @@
 // plain schedule runs the five steps of a stage on the same frame, for stages
 // whose feedback tap is shorter than the pipeline.
 //
-// Every operation is the one the frame-by-frame definition performs, on the
+// Every operation is the one the frame-by-frame reference engine performs, on the
 // same operands in the same order, and no width contracts a multiply and an
 // add: only the schedule and the width differ, so the bits are the same.
-// A value the definition stores as a float is held as the double of that
+// A value the reference engine stores as a float is held as the double of that
 // float; `single` rounds a double to float precision.
 #pragma once
 
@@ -91,7 +91,7 @@ Law<A> lawOf(const Engine& e, float threshold) {
 
 // The maths of one frame of a stage, on a group of stages at once.
 //
-// The definition clamps the envelope, the smoothed envelope and the
+// The reference engine clamps the envelope, the smoothed envelope and the
 // instantaneous gain to 0..1 and zeroes a smoothed gain below 0.0001. Only
 // the envelope's upper clamp can ever act, so the others are left out; each
 // is an identity for every input:
