@@ -99,8 +99,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
     } else if (argument == "--block") {
       options.block = parseWhole(reader.valueOf(argument), argument);
       if (options.block < 1 || options.block > kMaxBlock) {
-        throw UsageError("block size " + std::to_string(options.block) + " is outside 1.." +
-                         std::to_string(kMaxBlock));
+        throw UsageError("block size " + std::to_string(options.block) + " is outside 1.." + std::to_string(kMaxBlock));
       }
     } else if (argument == "--plugin") {
       options.plugin = reader.valueOf(argument);

@@ -19,7 +19,7 @@ struct Options {
   Action action = Action::Render;
   std::optional<std::string> input;  // none: the built-in signal
   std::string output;
-  std::optional<long> program;  // none: the program a new instance starts with
+  std::optional<long> program;               // none: the program a new instance starts with
   std::vector<ParameterOverride> overrides;  // in the order given
   long block = 512;
   std::optional<std::string> plugin;  // none: the plug-in beside the executable

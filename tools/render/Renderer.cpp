@@ -4,8 +4,7 @@
 
 namespace torvix::render {
 
-void render(Source& source, int32_t block, const Processor& process, OutputFile& output,
-            Progress& progress) {
+void render(Source& source, int32_t block, const Processor& process, OutputFile& output, Progress& progress) {
   const auto size = static_cast<size_t>(block);
   std::vector<float> inLeft(size), inRight(size), outLeft(size), outRight(size);
   float* inputs[2] = {inLeft.data(), inRight.data()};

@@ -16,7 +16,6 @@ using Processor = std::function<void(float** inputs, float** outputs, int32_t fr
 
 // Feeds the whole source in blocks of `block` frames (the last one shorter)
 // and writes every processed block to `output`.
-void render(Source& source, int32_t block, const Processor& process, OutputFile& output,
-            Progress& progress);
+void render(Source& source, int32_t block, const Processor& process, OutputFile& output, Progress& progress);
 
 }  // namespace torvix::render

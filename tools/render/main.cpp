@@ -38,11 +38,12 @@ void renderToFile(const Options& options) {
 
   OutputFile output(options.output, source->sampleRate());
   Progress progress("rendering " + options.input.value_or("the built-in signal"), source->frames());
-  render(*source, block,
-         [&session](float** inputs, float** outputs, int32_t frames) {
-           session.processReplacing(inputs, outputs, frames);
-         },
-         output, progress);
+  render(
+      *source, block,
+      [&session](float** inputs, float** outputs, int32_t frames) {
+        session.processReplacing(inputs, outputs, frames);
+      },
+      output, progress);
   output.finish();
 }
 
@@ -50,12 +51,13 @@ void writeDefaultInput(const Options& options) {
   DefaultSignal source;
   OutputFile output(options.output, source.sampleRate());
   Progress progress("writing the built-in signal", source.frames());
-  render(source, static_cast<int32_t>(options.block),
-         [](float** inputs, float** outputs, int32_t frames) {
-           std::copy(inputs[0], inputs[0] + frames, outputs[0]);
-           std::copy(inputs[1], inputs[1] + frames, outputs[1]);
-         },
-         output, progress);
+  render(
+      source, static_cast<int32_t>(options.block),
+      [](float** inputs, float** outputs, int32_t frames) {
+        std::copy(inputs[0], inputs[0] + frames, outputs[0]);
+        std::copy(inputs[1], inputs[1] + frames, outputs[1]);
+      },
+      output, progress);
   output.finish();
 }
 
