@@ -93,7 +93,10 @@ void connectPort(LV2_Handle instance, uint32_t port, void* data) {
   static_cast<DspInstance*>(instance)->connect(port, data);
 }
 
-void activate(LV2_Handle instance) { static_cast<DspInstance*>(instance)->activate(); }
+void activate(LV2_Handle instance) {
+  const FloatEnvironment environment;
+  static_cast<DspInstance*>(instance)->activate();
+}
 
 void run(LV2_Handle instance, uint32_t frames) {
   const FloatEnvironment environment;

@@ -7,12 +7,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/clap/ClapFixture.h"
-#include "tests/hardening/HostFloatStates.h"
+#include "tests/support/HostFloatStates.h"
 #include "tests/support/PortableSignal.h"
 
 namespace torvix::test {
@@ -44,18 +43,7 @@ class ClapHostRun {
   template <typename Call>
   void call(const std::string& what, Call&& make) {
     ++session_.calls;
-    callInProgress = what.c_str();
-    state_.load();
-    const Registers before = Registers::current();
-    make();
-    const Registers after = Registers::current();
-    kDefault.load();
-    callInProgress = "no call";
-    if (!(after == before)) {
-      std::ostringstream text;
-      text << what << ": " << after << " instead of " << before;
-      session_.changedState.push_back(text.str());
-    }
+    callInHostState(state_, what, session_.changedState, make);
   }
 
   std::unique_ptr<host::ClapInstance> instance() {

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/Parameters.h"
-#include "tests/hardening/HostFloatStates.h"
 #include "tests/plugin/PluginFixture.h"
+#include "tests/support/HostFloatStates.h"
 #include "tests/support/PortableSignal.h"
 
 namespace torvix::test {
@@ -50,19 +49,7 @@ class HostRun {
   template <typename Call>
   void call(const std::string& what, Call&& make) {
     ++session_.calls;
-    callInProgress = what.c_str();
-    state_.load();
-    // As the registers read back: bit 6 of the x87 control word is always set.
-    const Registers before = Registers::current();
-    make();
-    const Registers after = Registers::current();
-    kDefault.load();
-    callInProgress = "no call";
-    if (!(after == before)) {
-      std::ostringstream text;
-      text << what << ": " << after << " instead of " << before;
-      session_.changedState.push_back(text.str());
-    }
+    callInHostState(state_, what, session_.changedState, make);
   }
 
   std::unique_ptr<host::Plugin> instance() {

@@ -4,23 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "formats/lv2/Bundle.h"
 #include "model/Parameters.h"
-#include "tests/lv2/FloatRegisters.h"
 #include "tests/lv2/LilvHost.h"
+#include "tests/support/HostFloatStates.h"
 #include "tests/tools/SoundFiles.h"
 
 namespace torvix::test {
 namespace {
 
-// Runs a new instance over the signal in blocks, with port changes, in the
-// registers' state; every call checked to leave them as they were.
-std::vector<float> render(LilvHost& host, const FloatRegisters& state, const Sound& input) {
+// Runs a new instance over the signal in blocks, with port changes, every
+// call in the host's state; a call that leaves the registers changed is
+// listed in `changed`.
+std::vector<float> render(LilvHost& host, const Registers& state, const Sound& input,
+                          std::vector<std::string>& changed) {
   std::vector<float> controls(kNamedParams);
   std::vector<float> inL = input.channel(0), inR = input.channel(1);
   std::vector<float> outL(inL.size()), outR(inR.size());
-  auto checkedCall = [&](const char* what, auto call) { EXPECT_TRUE(leavesAsFound(state, call)) << what; };
+  auto checkedCall = [&](const char* what, auto call) { callInHostState(state, what, changed, call); };
   Instance instance;
   checkedCall("instantiate", [&] { instance.reset(host.instantiate(44100.0)); });
   if (!instance) return {};
@@ -48,11 +52,14 @@ TEST(FloatEnvironmentTest, DspComputesTheSameBitsUnderEveryHostStateAndGivesTheS
   LilvHost host;
   // Quiet passages decay below the normal range, where flushing matters.
   const Sound input = testSound(2, 20000, 44100, 9);
-  const std::vector<float> reference = render(host, FloatRegisters::current(), input);
+  std::vector<std::string> changed;
+  const std::vector<float> reference = render(host, kDefault, input, changed);
   ASSERT_FALSE(reference.empty());
-  for (const HostFloatState& state : kHostFloatStates) {
+  for (const HostState& state : kHostStates) {
     SCOPED_TRACE(state.name);
-    const std::vector<float> output = render(host, state.registers, input);
+    changed.clear();
+    const std::vector<float> output = render(host, state.registers, input, changed);
+    EXPECT_TRUE(changed.empty()) << changed.front();
     ASSERT_EQ(output.size(), reference.size());
     EXPECT_EQ(std::memcmp(output.data(), reference.data(), output.size() * sizeof(float)), 0);
   }

@@ -9,16 +9,18 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "formats/lv2/Bundle.h"
 #include "host/EditorHost.h"
 #include "host/ParentWindow.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
-#include "tests/lv2/FloatRegisters.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Vst2Reference.h"
+#include "tests/support/HostFloatStates.h"
 
 namespace torvix::test {
 namespace {
@@ -254,17 +256,20 @@ TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBac
   program->setProgram(2);
   const auto* idle =
       static_cast<const LV2UI_Idle_Interface*>(library.descriptor().extension_data(LV2_UI__idleInterface));
-  for (const HostFloatState& state : kHostFloatStates) {
+  for (const HostState& state : kHostStates) {
     SCOPED_TRACE(state.name);
-    const FloatRegisters s = state.registers;
-    EXPECT_TRUE(leavesAsFound(s, [&] { open(); })) << "instantiate";
+    std::vector<std::string> changed;
+    const auto inHostState = [&](const char* what, auto call) {
+      callInHostState(state.registers, what, changed, call);
+    };
+    inHostState("instantiate", [&] { open(); });
     ASSERT_TRUE(handle);
     for (const int i : vst2.namedParameters())
-      EXPECT_TRUE(leavesAsFound(s, [&] { portEvent(i, program->getParameter(i)); })) << "port event";
+      inHostState("port event", [&] { portEvent(i, program->getParameter(i)); });
     auto idleRounds = [&](int rounds) {
       for (int round = 0; round < rounds; ++round) {
         parent->pumpEvents();
-        EXPECT_TRUE(leavesAsFound(s, [&] { idle->idle(handle); })) << "idle";
+        inHostState("idle", [&] { idle->idle(handle); });
         std::this_thread::sleep_for(15ms);
       }
     };
@@ -285,7 +290,8 @@ TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBac
         idleRounds(1);
       }
     }
-    EXPECT_TRUE(leavesAsFound(s, [&] { close(); })) << "cleanup";
+    inHostState("cleanup", [&] { close(); });
+    EXPECT_TRUE(changed.empty()) << changed.front();
   }
 }
 

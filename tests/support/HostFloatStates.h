@@ -1,6 +1,7 @@
 // The floating-point states hosts leave their threads in, and what a test
 // needs to run calls under them: the two control registers, a table of
-// states, a signalling NaN and a report of the call that trapped.
+// states, a signalling NaN, a report of the call that trapped, and calls made
+// in a host's state that must hand its registers back as they were.
 #pragma once
 
 #include <xmmintrin.h>
@@ -18,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace torvix::test {
 
@@ -111,5 +115,25 @@ inline void reportTrap(int) {
 }
 inline const bool trapsReported = (std::signal(SIGFPE, reportTrap), true);
 #endif
+
+// Makes one call as a host in `state` would: the registers set to the host's
+// state, the call, and the registers read back (the x87 word reads back with
+// its reserved bit set); a change is described in `changed`. The test's own
+// default state is back on return.
+template <typename Call>
+void callInHostState(const Registers& state, const std::string& what, std::vector<std::string>& changed, Call&& call) {
+  callInProgress = what.c_str();
+  state.load();
+  const Registers before = Registers::current();
+  call();
+  const Registers after = Registers::current();
+  kDefault.load();
+  callInProgress = "no call";
+  if (!(after == before)) {
+    std::ostringstream text;
+    text << what << ": " << after << " instead of " << before;
+    changed.push_back(text.str());
+  }
+}
 
 }  // namespace torvix::test
