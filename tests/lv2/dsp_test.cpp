@@ -110,6 +110,19 @@ struct Audio {
 
 class DspAudioTest : public DspTest {
  protected:
+  // A new instance whose control ports read `controls`, set to the ports'
+  // defaults (the start program's values).
+  Instance instanceAtDefaults(double rate, std::vector<float>& controls) {
+    Instance instance(host.instantiate(rate));
+    controls.assign(named.size(), 0.0f);
+    if (!instance) return instance;
+    for (const int i : named) {
+      controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
+      lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
+    }
+    return instance;
+  }
+
   Audio input(size_t frames) const {
     const Sound sound = testSound(2, frames, 44100, 3);
     return {sound.channel(0), sound.channel(1)};
@@ -122,13 +135,9 @@ class DspAudioTest : public DspTest {
   }
 
   Audio renderLv2(const DspCase& c, const Audio& in) {
-    Instance instance(host.instantiate(c.rate));
+    std::vector<float> controls;
+    Instance instance = instanceAtDefaults(c.rate, controls);
     if (!instance) throw std::runtime_error("the DSP library refused to instantiate");
-    std::vector<float> controls(named.size());
-    for (const int i : named) {
-      controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
-      lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
-    }
     Audio out{std::vector<float>(in.left.size(), -7.0f), std::vector<float>(in.right.size(), -7.0f)};
     Audio source = in;
     if (c.inPlace) out = in;
@@ -190,13 +199,9 @@ TEST_F(DspAudioTest, AudioIsTheVst2BuildsBitForBit) {
 // A host that deactivates and activates an instance again (Ardour does on
 // every re-routing) hears it start from silence, as a new one would.
 TEST_F(DspAudioTest, AnInstanceActivatedAgainForgetsWhatItHeard) {
-  Instance instance(host.instantiate(44100.0));
+  std::vector<float> controls;
+  Instance instance = instanceAtDefaults(44100.0, controls);
   ASSERT_TRUE(instance);
-  std::vector<float> controls(named.size());
-  for (const int i : named) {
-    controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
-    lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
-  }
   const Audio in = input(4096);
   const auto render = [&] {
     Audio out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
@@ -218,13 +223,9 @@ TEST_F(DspAudioTest, AnInstanceActivatedAgainForgetsWhatItHeard) {
 }
 
 TEST_F(DspAudioTest, AnEmptyBlockWritesNothing) {
-  Instance instance(host.instantiate(44100.0));
+  std::vector<float> controls;
+  Instance instance = instanceAtDefaults(44100.0, controls);
   ASSERT_TRUE(instance);
-  std::vector<float> controls(named.size());
-  for (const int i : named) {
-    controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
-    lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
-  }
   float in[4] = {0.5f, -0.5f, 0.25f, 1.0f};
   float out[2][4] = {{9.0f, 9.0f, 9.0f, 9.0f}, {9.0f, 9.0f, 9.0f, 9.0f}};
   lilv_instance_connect_port(instance.get(), lv2::kAudioInLeft, in);
