@@ -3,12 +3,11 @@
 // a drag told to the host as gesture and value events in order, show and
 // hide, and many create/destroy cycles, some with the parent gone first.
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "tests/editor-window/ClapEditorFixture.h"
-#include "tests/editor-window/WindowResources.h"
+#include "tests/editor-window/WindowResourceChecks.h"
 
 namespace torvix::test {
 namespace {
@@ -211,11 +210,7 @@ TEST_F(ClapEditorTest, AHostOutOfRoomGetsTheEditsLater) {
 
 class ClapEditorLifecycleTest : public ClapEditorTest {
  protected:
-  WindowResources count() {
-    WindowResources counted;
-    EXPECT_TRUE(countWindowResources(counted)) << "the window system cannot count its resources";
-    return counted;
-  }
+  WindowResources count() { return countedWindowResources(); }
 
   void cycle() {
     openEditor();
@@ -235,10 +230,9 @@ class ClapEditorLifecycleTest : public ClapEditorTest {
     editor->close();
   }
 
-  void expectNoGrowth(const WindowResources& before, const WindowResources& after, int cycles) {
-    std::cout << "after " << cycles << " cycles: before " << before << "; after " << after << '\n';
-    EXPECT_TRUE(after.sameWindowSystemShare(before)) << "before: " << before << "; after: " << after;
-    EXPECT_LE(after.memoryKb, before.memoryKb + 1024) << "before: " << before << "; after: " << after;
+  // As for any editor, and every timer it asked for is given back.
+  void expectNothingLeft(const WindowResources& before, const WindowResources& after, int cycles) {
+    expectNoGrowth(before, after, cycles);
     EXPECT_TRUE(clap->timers().empty());
   }
 };
@@ -247,7 +241,7 @@ TEST_F(ClapEditorLifecycleTest, AThousandCreateDestroyCyclesLeaveNothingBehind) 
   for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(cycle());
   const WindowResources before = count();
   for (int i = 0; i < 1000; ++i) ASSERT_NO_FATAL_FAILURE(cycle()) << "cycle " << i;
-  expectNoGrowth(before, count(), 1000);
+  expectNothingLeft(before, count(), 1000);
   hostSets(3, 0.25);
   openEditor();
   EXPECT_TRUE(knobAt(3, knobLeftFor(0.25f))) << "and the editor still works";
@@ -257,7 +251,7 @@ TEST_F(ClapEditorLifecycleTest, HostsDestroyingTheParentFirstLeaveNothingBehind)
   for (int i = 0; i < 50; ++i) ASSERT_NO_FATAL_FAILURE(cycleWithParentDestroyedFirst());
   const WindowResources before = count();
   for (int i = 0; i < 200; ++i) ASSERT_NO_FATAL_FAILURE(cycleWithParentDestroyedFirst()) << "cycle " << i;
-  expectNoGrowth(before, count(), 200);
+  expectNothingLeft(before, count(), 200);
   hostSets(3, 0.75);
   openEditor();
   EXPECT_TRUE(knobAt(3, knobLeftFor(0.75f)));

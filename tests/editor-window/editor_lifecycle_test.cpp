@@ -2,11 +2,10 @@
 // their window away before closing the editor: no crash, no hang, nothing
 // left behind in the window system or in memory, and an editor that opens
 // again in whatever window the host gives it next.
-#include <iostream>
 #include <string>
 
 #include "tests/editor-window/EditorFixture.h"
-#include "tests/editor-window/WindowResources.h"
+#include "tests/editor-window/WindowResourceChecks.h"
 
 namespace torvix::test {
 namespace {
@@ -14,19 +13,10 @@ namespace {
 constexpr int kWarmUpCycles = 50;
 constexpr int kCycles = 1000;
 constexpr int kDestroyedParentCycles = 200;
-// Allocator and font caches settle during the warm-up; what remains is noise:
-// a few pages, or once a megabyte when a loaded X server lets replies pile up
-// in the connection's buffers. A window or a layout left behind per cycle
-// costs over 500 kB each, hundreds of megabytes over the cycles.
-constexpr size_t kMemoryNoiseKb = 4096;
 
 class EditorLifecycleTest : public EditorTest {
  protected:
-  WindowResources count() {
-    WindowResources counted;
-    EXPECT_TRUE(countWindowResources(counted)) << "the window system cannot count its resources";
-    return counted;
-  }
+  WindowResources count() { return countedWindowResources(); }
 
   void cycle() {
     openEditor();
@@ -60,12 +50,6 @@ class EditorLifecycleTest : public EditorTest {
       ASSERT_EQ(editor->parent()->children().size(), 1u) << "no editor in window " << window;
       editor->close();
     }
-  }
-
-  void expectNoGrowth(const WindowResources& before, const WindowResources& after, int cycles) {
-    std::cout << "after " << cycles << " cycles: before " << before << "; after " << after << '\n';
-    EXPECT_TRUE(after.sameWindowSystemShare(before)) << "before: " << before << "; after: " << after;
-    EXPECT_LE(after.memoryKb, before.memoryKb + kMemoryNoiseKb) << "before: " << before << "; after: " << after;
   }
 
   // And the count does see an open editor and its host window.
