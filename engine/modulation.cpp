@@ -1,7 +1,10 @@
 #include "engine/modulation.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 
+#include "engine/numeric_pairs.h"
 #include "model/ParameterModel.h"
 #include "model/numeric.h"
 
@@ -21,19 +24,24 @@ float sweep(float position, float initial, float final) {
   return static_cast<float>((1.0 - m) * static_cast<double>(initial) + static_cast<double>(final) * m);
 }
 
-// Stage `stage` of `last` + 1 between the first stage's and the last stage's value.
-float between(int32_t stage, int32_t last, float first, float lastValue) {
-  const double n = last;
-  const double i = stage;
-  return static_cast<float>(((n - i) * static_cast<double>(first) + i * static_cast<double>(lastValue)) / n);
+__m128d single(__m128d x) { return _mm_cvtps_pd(_mm_cvtpd_ps(x)); }
+
+// Stages `stage` (two of them) of `last` + 1 between the first stage's and the
+// last stage's value.
+__m128d between(__m128d stage, __m128d last, float first, float lastValue) {
+  const __m128d share = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(last, stage), _mm_set1_pd(static_cast<double>(first))),
+                                   _mm_mul_pd(stage, _mm_set1_pd(static_cast<double>(lastValue))));
+  return single(_mm_div_pd(share, last));
 }
 
-// The first-order all-pass coefficient, with tan(pi F / rate) replaced by its argument.
-float allPassCoefficient(float phase, float rate) {
-  const float octaves = static_cast<float>(9.0 * static_cast<double>(phase));
-  const double breakHz = static_cast<float>(static_cast<double>(pow2Biased(octaves)) * 20.0);
-  const double t = 3.14159 * breakHz / static_cast<double>(rate);
-  return static_cast<float>((t - 1.0) / (t + 1.0));
+// The first-order all-pass coefficient, with tan(pi F / rate) replaced by its
+// argument, for two phases.
+__m128d allPassCoefficient(__m128d phase, float rate) {
+  const __m128d octaves = single(_mm_mul_pd(_mm_set1_pd(9.0), phase));
+  const __m128d breakHz = single(_mm_mul_pd(pairs::pow2Biased(octaves), _mm_set1_pd(20.0)));
+  const __m128d t = _mm_div_pd(_mm_mul_pd(_mm_set1_pd(3.14159), breakHz), _mm_set1_pd(static_cast<double>(rate)));
+  const __m128d one = _mm_set1_pd(1.0);
+  return _mm_div_pd(_mm_sub_pd(t, one), _mm_add_pd(t, one));
 }
 
 }  // namespace
@@ -49,22 +57,36 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
   const float inMin = sweep(position(2), delayParam(ParamInitialInDelayMin), delayParam(ParamFinalInDelayMin));
   const float outMin = sweep(position(4), delayParam(ParamInitialOutDelayMin), delayParam(ParamFinalOutDelayMin));
-  const auto setStage = [&](int32_t i, float phase, float in, float out) {
-    settings.coef[i] = allPassCoefficient(phase, rate);
-    settings.inDelay[i] = roundIndex(in);
-    settings.outDelay[i] = roundIndex(out);
+  // Stages i and i + 1 at once; a second stage past the last is not stored.
+  const auto setStages = [&](int32_t i, __m128d phase, __m128d in, __m128d out) {
+    float coef[2];
+    pairs::narrow(allPassCoefficient(phase, rate), &coef[0], &coef[1]);
+    const __m128i inDelay = pairs::roundIndex(in);
+    const __m128i outDelay = pairs::roundIndex(out);
+    settings.coef[i] = coef[0];
+    settings.inDelay[i] = _mm_cvtsi128_si32(inDelay);
+    settings.outDelay[i] = _mm_cvtsi128_si32(outDelay);
+    if (i < last) {
+      settings.coef[i + 1] = coef[1];
+      settings.inDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(inDelay, 1));
+      settings.outDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(outDelay, 1));
+    }
   };
   // A single stage takes the Min ends alone: the three Max sweeps, a cosine
   // each at every update, would change nothing.
   if (last == 0) {
-    setStage(0, phaseMin, inMin, outMin);
+    const auto both = [](float x) { return _mm_set1_pd(static_cast<double>(x)); };
+    setStages(0, both(phaseMin), both(inMin), both(outMin));
     return;
   }
   const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
   const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
   const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
-  for (int32_t i = 0; i <= last; ++i) {
-    setStage(i, between(i, last, phaseMin, phaseMax), between(i, last, inMin, inMax), between(i, last, outMin, outMax));
+  const __m128d lastStage = _mm_set1_pd(static_cast<double>(last));
+  for (int32_t i = 0; i <= last; i += 2) {
+    const __m128d stage = _mm_setr_pd(static_cast<double>(i), static_cast<double>(i + 1));
+    setStages(i, between(stage, lastStage, phaseMin, phaseMax), between(stage, lastStage, inMin, inMax),
+              between(stage, lastStage, outMin, outMax));
   }
 }
 
