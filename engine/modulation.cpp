@@ -57,12 +57,37 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
   const float inMin = sweep(position(2), delayParam(ParamInitialInDelayMin), delayParam(ParamFinalInDelayMin));
   const float outMin = sweep(position(4), delayParam(ParamInitialOutDelayMin), delayParam(ParamFinalOutDelayMin));
-  // Stages i and i + 1 at once; a second stage past the last is not stored.
-  const auto setStages = [&](int32_t i, __m128d phase, __m128d in, __m128d out) {
+  // Two stages to a pair; a second stage past the last is not stored. Each
+  // pass takes every pair before the next starts, so that the pairs' long
+  // chains of dependent operations overlap.
+  constexpr int32_t kPairs = kMaxStages / 2;
+  __m128d phase[kPairs], in[kPairs], out[kPairs];
+  const int32_t pairs = last / 2 + 1;
+  if (last == 0) {
+    // A single stage takes the Min ends alone: the three Max sweeps, a cosine
+    // each at every update, would change nothing.
+    phase[0] = _mm_set1_pd(static_cast<double>(phaseMin));
+    in[0] = _mm_set1_pd(static_cast<double>(inMin));
+    out[0] = _mm_set1_pd(static_cast<double>(outMin));
+  } else {
+    const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
+    const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
+    const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
+    const __m128d lastStage = _mm_set1_pd(static_cast<double>(last));
+    for (int32_t k = 0; k < pairs; ++k) {
+      const __m128d stage = _mm_setr_pd(static_cast<double>(2 * k), static_cast<double>(2 * k + 1));
+      phase[k] = between(stage, lastStage, phaseMin, phaseMax);
+      in[k] = between(stage, lastStage, inMin, inMax);
+      out[k] = between(stage, lastStage, outMin, outMax);
+    }
+  }
+  for (int32_t k = 0; k < pairs; ++k) phase[k] = allPassCoefficient(phase[k], rate);
+  for (int32_t k = 0; k < pairs; ++k) {
+    const int32_t i = 2 * k;
     float coef[2];
-    pairs::narrow(allPassCoefficient(phase, rate), &coef[0], &coef[1]);
-    const __m128i inDelay = pairs::roundIndex(in);
-    const __m128i outDelay = pairs::roundIndex(out);
+    pairs::narrow(phase[k], &coef[0], &coef[1]);
+    const __m128i inDelay = pairs::roundIndex(in[k]);
+    const __m128i outDelay = pairs::roundIndex(out[k]);
     settings.coef[i] = coef[0];
     settings.inDelay[i] = _mm_cvtsi128_si32(inDelay);
     settings.outDelay[i] = _mm_cvtsi128_si32(outDelay);
@@ -71,22 +96,6 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
       settings.inDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(inDelay, 1));
       settings.outDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(outDelay, 1));
     }
-  };
-  // A single stage takes the Min ends alone: the three Max sweeps, a cosine
-  // each at every update, would change nothing.
-  if (last == 0) {
-    const auto both = [](float x) { return _mm_set1_pd(static_cast<double>(x)); };
-    setStages(0, both(phaseMin), both(inMin), both(outMin));
-    return;
-  }
-  const float phaseMax = sweep(position(1), param(ParamInitialPhaseMax), param(ParamFinalPhaseMax));
-  const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
-  const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
-  const __m128d lastStage = _mm_set1_pd(static_cast<double>(last));
-  for (int32_t i = 0; i <= last; i += 2) {
-    const __m128d stage = _mm_setr_pd(static_cast<double>(i), static_cast<double>(i + 1));
-    setStages(i, between(stage, lastStage, phaseMin, phaseMax), between(stage, lastStage, inMin, inMax),
-              between(stage, lastStage, outMin, outMax));
   }
 }
 

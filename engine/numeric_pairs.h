@@ -30,21 +30,25 @@ inline __m128d expApprox(__m128d a) {
   // ln2 in two parts; the first has 21 trailing zero bits, so k times it is exact.
   const __m128d r = _mm_sub_pd(_mm_sub_pd(a, _mm_mul_pd(k, _mm_set1_pd(6.93147180369123816490e-01))),
                                _mm_mul_pd(k, _mm_set1_pd(1.90821492927058770002e-10)));
-  constexpr double kInverseFactorials[] = {1.0 / 479001600.0,
-                                           1.0 / 39916800.0,
-                                           1.0 / 3628800.0,
-                                           1.0 / 362880.0,
-                                           1.0 / 40320.0,
-                                           1.0 / 5040.0,
-                                           1.0 / 720.0,
-                                           1.0 / 120.0,
-                                           1.0 / 24.0,
-                                           1.0 / 6.0,
-                                           0.5,
-                                           1.0,
-                                           1.0};
-  __m128d p = _mm_set1_pd(kInverseFactorials[0]);
-  for (int i = 1; i < 13; ++i) p = _mm_add_pd(_mm_mul_pd(p, r), _mm_set1_pd(kInverseFactorials[i]));
+  // Estrin's scheme: the pairs of terms, then their sums, are independent, so
+  // the polynomial waits on four multiply-adds rather than twelve.
+  const auto term = [](double c) { return _mm_set1_pd(c); };
+  const auto plus = [](__m128d low, __m128d high, __m128d power) { return _mm_add_pd(low, _mm_mul_pd(high, power)); };
+  const __m128d r2 = _mm_mul_pd(r, r);
+  const __m128d r4 = _mm_mul_pd(r2, r2);
+  const __m128d r8 = _mm_mul_pd(r4, r4);
+  const __m128d q0 = plus(term(1.0), term(1.0), r);
+  const __m128d q1 = plus(term(1.0 / 2), term(1.0 / 6), r);
+  const __m128d q2 = plus(term(1.0 / 24), term(1.0 / 120), r);
+  const __m128d q3 = plus(term(1.0 / 720), term(1.0 / 5040), r);
+  const __m128d q4 = plus(term(1.0 / 40320), term(1.0 / 362880), r);
+  const __m128d q5 = plus(term(1.0 / 3628800), term(1.0 / 39916800), r);
+  const __m128d s0 = plus(q0, q1, r2);
+  const __m128d s1 = plus(q2, q3, r2);
+  const __m128d s2 = plus(q4, q5, r2);
+  const __m128d t0 = plus(s0, s1, r4);
+  const __m128d t1 = plus(s2, term(1.0 / 479001600), r4);
+  const __m128d p = plus(t0, t1, r8);
   // 2^k from its exponent bits.
   const __m128i exponent = _mm_add_epi32(_mm_cvtpd_epi32(k), _mm_set1_epi32(1023));
   const __m128i scale = _mm_slli_epi64(_mm_unpacklo_epi32(exponent, _mm_setzero_si128()), 52);
