@@ -61,8 +61,8 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
   // pass takes every pair before the next starts, so that the pairs' long
   // chains of dependent operations overlap.
   constexpr int32_t kPairs = kMaxStages / 2;
-  __m128d phase[kPairs], in[kPairs], out[kPairs];
-  const int32_t pairs = last / 2 + 1;
+  __m128d phase[kPairs], in[kPairs], out[kPairs], coef[kPairs];
+  const int32_t pairCount = last / 2 + 1;
   if (last == 0) {
     // A single stage takes the Min ends alone: the three Max sweeps, a cosine
     // each at every update, would change nothing.
@@ -74,25 +74,25 @@ void updateModulation(const EngineState& engine, int32_t counter, int32_t last, 
     const float inMax = sweep(position(3), delayParam(ParamInitialInDelayMax), delayParam(ParamFinalInDelayMax));
     const float outMax = sweep(position(5), delayParam(ParamInitialOutDelayMax), delayParam(ParamFinalOutDelayMax));
     const __m128d lastStage = _mm_set1_pd(static_cast<double>(last));
-    for (int32_t k = 0; k < pairs; ++k) {
+    for (int32_t k = 0; k < pairCount; ++k) {
       const __m128d stage = _mm_setr_pd(static_cast<double>(2 * k), static_cast<double>(2 * k + 1));
       phase[k] = between(stage, lastStage, phaseMin, phaseMax);
       in[k] = between(stage, lastStage, inMin, inMax);
       out[k] = between(stage, lastStage, outMin, outMax);
     }
   }
-  for (int32_t k = 0; k < pairs; ++k) phase[k] = allPassCoefficient(phase[k], rate);
-  for (int32_t k = 0; k < pairs; ++k) {
+  for (int32_t k = 0; k < pairCount; ++k) coef[k] = allPassCoefficient(phase[k], rate);
+  for (int32_t k = 0; k < pairCount; ++k) {
     const int32_t i = 2 * k;
-    float coef[2];
-    pairs::narrow(phase[k], &coef[0], &coef[1]);
+    float coefs[2];
+    pairs::narrow(coef[k], &coefs[0], &coefs[1]);
     const __m128i inDelay = pairs::roundIndex(in[k]);
     const __m128i outDelay = pairs::roundIndex(out[k]);
-    settings.coef[i] = coef[0];
+    settings.coef[i] = coefs[0];
     settings.inDelay[i] = _mm_cvtsi128_si32(inDelay);
     settings.outDelay[i] = _mm_cvtsi128_si32(outDelay);
     if (i < last) {
-      settings.coef[i + 1] = coef[1];
+      settings.coef[i + 1] = coefs[1];
       settings.inDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(inDelay, 1));
       settings.outDelay[i + 1] = _mm_cvtsi128_si32(_mm_shuffle_epi32(outDelay, 1));
     }

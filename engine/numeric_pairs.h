@@ -22,7 +22,7 @@ inline void narrow(__m128d x, float* a, float* b) {
 
 // e^a for |a| < 700 within a few units in the last place: a = k ln2 + r with
 // |r| <= ln2 / 2, then e^r from its Taylor series to r^12 (the remainder is
-// under 2e-16 of the result).
+// under 2e-16 of the result) and 2^k from its exponent bits.
 inline __m128d expApprox(__m128d a) {
   const __m128d roundingShift = _mm_set1_pd(6755399441055744.0);  // 1.5 * 2^52
   const __m128d k =
@@ -55,9 +55,11 @@ inline __m128d expApprox(__m128d a) {
   return _mm_mul_pd(p, _mm_castsi128_pd(scale));
 }
 
-// expApprox is within 4 units in the last place of e^a, and so is the
-// runtime's exp, so the two sums agree on the float they round to unless one
-// lies within this many units of a point halfway between two floats.
+// Over every input the control update can give it, expApprox and the
+// runtime's exp differ by at most 4 units in the last place (the tests check
+// each such input), so the two sums round to the same float unless they lie
+// within this many units of a point halfway between two floats; there the
+// scalar function answers.
 inline constexpr int32_t kHalfwayMargin = 256;
 
 // The bits below a float's precision in the mantissa of a positive double v,
@@ -112,17 +114,13 @@ inline __m128i roundIndex(__m128d x) {
     return _mm_setr_epi32(torvix::roundIndex(static_cast<float>(inputs[0])),
                           torvix::roundIndex(static_cast<float>(inputs[1])), 0, 0);
   }
-  const auto floorOf = [](__m128d y) {
-    const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(y));
-    return _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, y), _mm_set1_pd(1.0)));
-  };
-  const __m128d below = floorOf(v);
-  const __m128d fraction = _mm_sub_pd(v, below);
-  const __m128d half = _mm_set1_pd(0.5);
-  const __m128d halfBelow = _mm_mul_pd(below, half);
-  const __m128d odd = _mm_cmpneq_pd(halfBelow, floorOf(halfBelow));
-  const __m128d up = _mm_or_pd(_mm_cmpgt_pd(fraction, half), _mm_and_pd(_mm_cmpeq_pd(fraction, half), odd));
-  return _mm_cvttpd_epi32(_mm_add_pd(below, _mm_and_pd(up, _mm_set1_pd(1.0))));
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+  const __m128d below = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, v), one));
+  // The scalar function's tie to even never acts here: no float of magnitude
+  // below 2^30 leaves v a fraction of exactly one half (the tests try them all).
+  const __m128d up = _mm_cmpgt_pd(_mm_sub_pd(v, below), _mm_set1_pd(0.5));
+  return _mm_cvttpd_epi32(_mm_add_pd(below, _mm_and_pd(up, one)));
 }
 
 }  // namespace torvix::pairs

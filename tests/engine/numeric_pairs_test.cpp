@@ -56,9 +56,12 @@ TEST(NumericPairs, Pow2AgreesForEveryOctaveOfThePhaseRange) {
   expectEveryFloatAgrees(0.0f, 9.0f, pairedPow2, torvix::pow2Biased, "pow2Biased");
 }
 
-// Tap lengths run from 1 to 22051 frames.
-TEST(NumericPairs, RoundIndexAgreesForEveryTapLength) {
-  expectEveryFloatAgrees(0.0f, 22052.0f, pairedRound, torvix::roundIndex, "roundIndex");
+// Every float the pair rounds itself, tap lengths (up to 22051 frames at
+// 44.1 kHz) far within them; beyond them the scalar function answers.
+TEST(NumericPairs, RoundIndexAgreesForEveryFloatBelowTwoToThe30) {
+  expectEveryFloatAgrees(0.0f, 1073741824.0f, pairedRound, torvix::roundIndex, "roundIndex");
+  // Negative floats: their bits rise as the values fall.
+  expectEveryFloatAgrees(-0.0f, -1073741824.0f, pairedRound, torvix::roundIndex, "roundIndex");
 }
 
 // Beyond those ranges: where the pair computes and where it hands over.

@@ -29,8 +29,10 @@ TEST(RoundIndex, FloorsExceptJustBelowTheNextInteger) {
 }
 
 TEST(RoundIndex, ExactHalfRoundsToEven) {
-  // At 2^30 the double subtraction lands exactly on ...823.5; the even
-  // neighbour is 2^30, rounding half down would give 2^30 - 1.
+  // Just above 2^30 the double subtraction lands exactly on ...951.5; the
+  // even neighbour is 2^30 + 128, rounding half down would give one less.
+  // At 2^30 itself it lands just above the half.
+  EXPECT_EQ(roundIndex(1073741952.0f), 1073741952);
   EXPECT_EQ(roundIndex(1073741824.0f), 1073741824);
 }
 
