@@ -174,47 +174,49 @@ void commit(double* state, D value, D old, ActiveLanes<A> active) {
 TORVIX_STEP bool inside(int32_t stage, int32_t lo, int32_t hi) { return stage >= lo && stage <= hi; }
 
 // One float per lane into the lines, for the stages a + i in lo..hi (all of
-// them with kAll).
+// them with kAll). Lane by lane, each access its own inlined function: the
+// compiler inlines lambdas only as far as its size limits allow.
+template <class A, bool kAll, int kI>
+TORVIX_STEP void storeLane(const Lanes& l, int32_t a, typename Simd<A>::Singles singles, int32_t lo, int32_t hi) {
+  if (kAll || inside(a + kI, lo, hi)) l.outLines[l.at[kStoreAt][a + kI]] = Simd<A>::template lane<kI>(singles);
+}
+
 template <class A, bool kAll, int... kLane>
 TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, typename Simd<A>::Doubles values, int32_t lo, int32_t hi,
                             std::integer_sequence<int, kLane...>) {
-  using S = Simd<A>;
-  const typename S::Singles singles = S::narrow(values);
-  const auto store = [&](auto lane) {
-    constexpr int kI = decltype(lane)::value;
-    if (kAll || inside(a + kI, lo, hi)) l.outLines[l.at[kStoreAt][a + kI]] = S::template lane<kI>(singles);
-  };
-  (store(std::integral_constant<int, kLane>()), ...);
+  const typename Simd<A>::Singles singles = Simd<A>::narrow(values);
+  (storeLane<A, kAll, kLane>(l, a, singles, lo, hi), ...);
 }
 
 // Feed and filter. The taps are read after the feed is written, so a tap of 0
-// frames sees the current input. One lane at a time, so that few positions
-// are live at once.
+// frames sees the current input.
+template <bool kAll, int kI>
+TORVIX_STEP void readLane(Lanes& l, int32_t a, int32_t lo, int32_t hi, float* x, float* xd, float* yd) {
+  float* const in = l.inLines;
+  const float* const out = l.outLines;
+  const int32_t stage = a + kI;
+  const int32_t feed = l.at[kFeedAt][stage];
+  // Stage s's input is stage s - 1's output at the same position; stage
+  // 0's line already holds the mono sum.
+  if (kI == 0 && a == 0) {
+    x[kI] = in[feed];
+  } else {
+    x[kI] = out[feed - kLineLength];
+    if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
+  }
+  xd[kI] = in[l.at[kInTapAt][stage]];
+  yd[kI] = out[l.at[kOutTapAt][stage]];
+}
+
+// One lane at a time, so that few positions are live at once.
 template <class A, bool kAll, int... kLane>
 TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, int32_t lo, int32_t hi,
                         std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   using D = typename S::Doubles;
   constexpr int kSize = sizeof...(kLane);
-  float* const in = l.inLines;
-  float* const out = l.outLines;
   float x[kSize], xd[kSize], yd[kSize];
-  const auto read = [&](auto lane) {
-    constexpr int kI = decltype(lane)::value;
-    const int32_t stage = a + kI;
-    const int32_t feed = l.at[kFeedAt][stage];
-    // Stage s's input is stage s - 1's output at the same position; stage
-    // 0's line already holds the mono sum.
-    if (kI == 0 && a == 0) {
-      x[kI] = in[feed];
-    } else {
-      x[kI] = out[feed - kLineLength];
-      if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
-    }
-    xd[kI] = in[l.at[kInTapAt][stage]];
-    yd[kI] = out[l.at[kOutTapAt][stage]];
-  };
-  (read(std::integral_constant<int, kLane>()), ...);
+  (readLane<kAll, kLane>(l, a, lo, hi, x, xd, yd), ...);
   allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
              S::fromSingles(yd[kLane]...))
       .store_unaligned(l.y[slot] + a);

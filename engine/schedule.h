@@ -90,60 +90,102 @@ template <class A, int K, bool kMasked>
   if constexpr (K == 4) output<A, !kMasked>(l, law, a, slot, lo, hi, active);
 }
 
+// How a wavefront step finds its groups. In the fill and drain (Window) it
+// works out which stages are inside the chunk, and masks a group whose lanes
+// are not all inside lo..hi. In between (Steady) every stage is inside: the
+// kGroups groups are known when the code is built and unrolled, and only the
+// last one is masked, when it has spare lanes past the last stage.
+struct Window {
+  static constexpr bool kSteady = false;
+};
+template <int kGroups, bool kLastPartial>
+struct Steady {
+  static constexpr bool kSteady = true;
+  static constexpr int kCount = kGroups;
+  static constexpr bool kPartial = kLastPartial;
+};
+
+// Step K of the steady groups, unrolled.
+template <class A, int K, class Shape, int... kG>
+[[gnu::always_inline]] inline void stepGroups(Lanes& l, const Law<A>& law, int32_t slot, int32_t last,
+                                              std::integer_sequence<int, kG...>) {
+  constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
+  (runStep < A, K, Shape::kPartial && kG == Shape::kCount - 1 > (l, law, kG * kGroup, slot, 0, last), ...);
+}
+
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
-// and in the pipelined schedule K frames further back. With kSteady, every
-// stage is inside the chunk; a group whose lanes are not all inside lo..hi
-// (a spare lane past the last stage, or the fill and drain) is masked.
-template <class A, int K, bool kPipelined, bool kSteady>
+// and in the pipelined schedule K frames further back.
+template <class A, int K, bool kPipelined, class Shape>
 [[gnu::always_inline]] inline void stepStages(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
   constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
   const int32_t lead = t - (kPipelined ? K : 0);  // frame of stage 0
   const int32_t slot = lead & (kSlots - 1);
-  int32_t lo = 0;
-  int32_t hi = s.last;
-  if constexpr (!kSteady) {
-    hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
-    lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
-  }
-  for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
-    if (a >= lo && a + kGroup - 1 <= hi) {
-      runStep<A, K, false>(l, law, a, slot, lo, hi);
-    } else {
-      runStep<A, K, true>(l, law, a, slot, lo, hi);
+  if constexpr (!Shape::kSteady) {
+    const int32_t hi = lead < 0 ? -1 : smaller(s.last, lead / kLag<kPipelined>);
+    const int32_t lo = larger(0, floorDiv(lead - s.frames, kLag<kPipelined>) + 1);
+    for (int32_t a = lo & ~(kGroup - 1); a <= hi; a += kGroup) {
+      if (a >= lo && a + kGroup - 1 <= hi) {
+        runStep<A, K, false>(l, law, a, slot, lo, hi);
+      } else {
+        runStep<A, K, true>(l, law, a, slot, lo, hi);
+      }
     }
+  } else {
+    [&]<int... kG>(std::integer_sequence<int, kG...>) {
+      (runStep < A, K, Shape::kPartial && kG == Shape::kCount - 1 > (l, law, kG * kGroup, slot, 0, s.last), ...);
+    }
+    (std::make_integer_sequence<int, Shape::kCount>());
   }
 }
 
 // One step of the wavefront. Pipelined, the steps run from last to first, so
 // each reads its predecessor's result of the frame before; plain, they run in
 // order on one frame. Then every position moves on to the next step.
-template <class A, bool kPipelined, bool kSteady>
-void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
+template <class A, bool kPipelined, class Shape>
+[[gnu::always_inline]] inline void wavefrontStep(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t t) {
   takeSettings<kLag<kPipelined>>(l, s, t);
   if constexpr (kPipelined) {
-    stepStages<A, 4, true, kSteady>(l, law, s, t);
-    stepStages<A, 3, true, kSteady>(l, law, s, t);
-    stepStages<A, 2, true, kSteady>(l, law, s, t);
-    stepStages<A, 1, true, kSteady>(l, law, s, t);
-    stepStages<A, 0, true, kSteady>(l, law, s, t);
+    stepStages<A, 4, true, Shape>(l, law, s, t);
+    stepStages<A, 3, true, Shape>(l, law, s, t);
+    stepStages<A, 2, true, Shape>(l, law, s, t);
+    stepStages<A, 1, true, Shape>(l, law, s, t);
+    stepStages<A, 0, true, Shape>(l, law, s, t);
   } else {
-    stepStages<A, 0, false, kSteady>(l, law, s, t);
-    stepStages<A, 1, false, kSteady>(l, law, s, t);
-    stepStages<A, 2, false, kSteady>(l, law, s, t);
-    stepStages<A, 3, false, kSteady>(l, law, s, t);
-    stepStages<A, 4, false, kSteady>(l, law, s, t);
+    stepStages<A, 0, false, Shape>(l, law, s, t);
+    stepStages<A, 1, false, Shape>(l, law, s, t);
+    stepStages<A, 2, false, Shape>(l, law, s, t);
+    stepStages<A, 3, false, Shape>(l, law, s, t);
+    stepStages<A, 4, false, Shape>(l, law, s, t);
   }
   advancePositions(l, s);
 }
 
+template <class A, bool kPipelined, class Shape>
+void runSteps(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t from, int32_t to) {
+  for (int32_t t = from; t < to; ++t) wavefrontStep<A, kPipelined, Shape>(l, law, s, t);
+}
+
+// The steady steps, built for every count of groups a chain of two or more
+// stages can have.
+template <class A, bool kPipelined, int... kG>
+void runSteady(Lanes& l, const Law<A>& law, const ChainJob& s, int32_t from, int32_t to,
+               std::integer_sequence<int, kG...>) {
+  constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
+  using Run = void (*)(Lanes&, const Law<A>&, const ChainJob&, int32_t, int32_t);
+  static constexpr Run kRuns[][2] = {
+      {runSteps<A, kPipelined, Steady<kG + 1, false>>, runSteps<A, kPipelined, Steady<kG + 1, true>>}...};
+  kRuns[s.last / kGroup][(s.last + 1) % kGroup != 0](l, law, s, from, to);
+}
+
 template <class A, bool kPipelined>
 void runWavefront(Lanes& l, const Law<A>& law, const ChainJob& s) {
+  constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
   const int32_t fill = s.last * kLag<kPipelined> + (kPipelined ? kSteps - 1 : 0);
+  const int32_t steadyFrom = smaller(fill, s.frames);
   startPositions<kLag<kPipelined>, kPipelined ? kSteps - 1 : 0>(l, s);
-  int32_t t = 0;
-  for (; t < smaller(fill, s.frames); ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
-  for (; t < s.frames; ++t) wavefrontStep<A, kPipelined, true>(l, law, s, t);
-  for (; t < s.frames + fill; ++t) wavefrontStep<A, kPipelined, false>(l, law, s, t);
+  runSteps<A, kPipelined, Window>(l, law, s, 0, steadyFrom);
+  runSteady<A, kPipelined>(l, law, s, steadyFrom, s.frames, std::make_integer_sequence<int, kMaxStages / kGroup>());
+  runSteps<A, kPipelined, Window>(l, law, s, s.frames, s.frames + fill);
 }
 
 template <class A>
