@@ -64,8 +64,8 @@ struct Lanes {
   // access itself, rather than the arithmetic of the frame, the stage, the
   // tap and the line.
   alignas(64) int32_t at[kPositions][kMaxStages];
-  // The first wavefront step at whose end a kept position reaches the end of
-  // its line (schedule.h).
+  // The first wavefront step at whose end a position reaches the end of its
+  // line (schedule.h).
   int32_t nextLineEnd;
 };
 

@@ -28,19 +28,15 @@ int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
-// The kept positions are those of the stages up to the last in whole groups
-// of eight.
-int32_t keptStages(const ChainJob& s) { return (s.last + 8) & ~7; }
-
 // The wavefront step at whose end a position used in step t reaches the end
 // of its line.
 int32_t lineEndStep(int32_t position, int32_t t) { return t + (kLineMask - (position & kLineMask)); }
 
-// The first such step of all kept positions used in step t.
-int32_t firstLineEnd(const Lanes& l, const ChainJob& s, int32_t t) {
+// The first such step of all positions used in step t.
+int32_t firstLineEnd(const Lanes& l, int32_t t) {
   int32_t first = lineEndStep(l.at[0][0], t);
   for (const auto& positions : l.at) {
-    for (int32_t stage = 0; stage < keptStages(s); ++stage) first = smaller(first, lineEndStep(positions[stage], t));
+    for (const int32_t position : positions) first = smaller(first, lineEndStep(position, t));
   }
   return first;
 }
@@ -58,26 +54,24 @@ void startPositions(Lanes& l, const ChainJob& s) {
     l.at[kOutTapAt][stage] = line + ((q - l.outDelay[stage]) & kLineMask);
     l.at[kStoreAt][stage] = line + ((q - kOutputBack) & kLineMask);
   }
-  l.nextLineEnd = firstLineEnd(l, s, 0);
+  l.nextLineEnd = firstLineEnd(l, 0);
 }
 
-// Every kept position one frame on at the end of step t. A position only
-// wraps to the start of its line at its line's end, so until the first
-// position gets there adding one moves them all.
-void advancePositions(Lanes& l, const ChainJob& s, int32_t t) {
-  const int32_t stages = keptStages(s);
+// Every position one frame on at the end of step t, all stages' at once
+// (the spare lanes of a group use theirs). A position only wraps to the start
+// of its line at its line's end, so until the first position gets there
+// adding one moves them all.
+void advancePositions(Lanes& l, int32_t t) {
   if (t != l.nextLineEnd) [[likely]] {
     for (auto& positions : l.at) {
-      for (int32_t stage = 0; stage < stages; ++stage) ++positions[stage];
+      for (int32_t& position : positions) ++position;
     }
     return;
   }
   for (auto& positions : l.at) {
-    for (int32_t stage = 0; stage < stages; ++stage) {
-      positions[stage] = (positions[stage] & ~kLineMask) | ((positions[stage] + 1) & kLineMask);
-    }
+    for (int32_t& position : positions) position = (position & ~kLineMask) | ((position + 1) & kLineMask);
   }
-  l.nextLineEnd = firstLineEnd(l, s, t + 1);
+  l.nextLineEnd = firstLineEnd(l, t + 1);
 }
 
 // A stage's filter takes new settings when it reaches an update's frame, and
@@ -185,7 +179,7 @@ template <class A, bool kPipelined, class Shape>
     stepStages<A, 3, false, Shape>(l, law, s, t);
     stepStages<A, 4, false, Shape>(l, law, s, t);
   }
-  advancePositions(l, s, t);
+  advancePositions(l, t);
 }
 
 template <class A, bool kPipelined, class Shape>
