@@ -127,12 +127,15 @@ struct Steady {
   static constexpr bool kPartial = kLastPartial;
 };
 
+template <class Shape, int kG>
+constexpr bool kLastOfPartial = kG == Shape::kCount - 1 && Shape::kPartial;
+
 // Step K of the steady groups, unrolled.
 template <class A, int K, class Shape, int... kG>
 [[gnu::always_inline]] inline void stepGroups(Lanes& l, const Law<A>& law, int32_t slot, int32_t last,
                                               std::integer_sequence<int, kG...>) {
   constexpr int32_t kGroup = static_cast<int32_t>(Simd<A>::Doubles::size);
-  (runStep < A, K, Shape::kPartial && kG == Shape::kCount - 1 > (l, law, kG * kGroup, slot, 0, last), ...);
+  (runStep<A, K, kLastOfPartial<Shape, kG>>(l, law, kG * kGroup, slot, 0, last), ...);
 }
 
 // Step K of every stage in wavefront step t: stage s works on frame t - s lag,
@@ -153,10 +156,7 @@ template <class A, int K, bool kPipelined, class Shape>
       }
     }
   } else {
-    [&]<int... kG>(std::integer_sequence<int, kG...>) {
-      (runStep < A, K, Shape::kPartial && kG == Shape::kCount - 1 > (l, law, kG * kGroup, slot, 0, s.last), ...);
-    }
-    (std::make_integer_sequence<int, Shape::kCount>());
+    stepGroups<A, K, Shape>(l, law, slot, s.last, std::make_integer_sequence<int, Shape::kCount>());
   }
 }
 
