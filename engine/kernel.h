@@ -34,13 +34,20 @@ void runChainAvx512(const ChainJob& job);
 // One stage, at every width.
 void runSingleStage(const ChainJob& job);
 
+// An AVX-512 instance runs chains of up to 12 stages at AVX2 width. A step
+// costs about what its groups cost, and a group of eight stages costs nearly
+// twice what a group of four does, so eight to a register pay only where they
+// save two groups: from 13 stages on, 2 groups against 4
+// (docs/performance.md has the measurements).
+inline constexpr int32_t kFirstAvx512Last = 12;
+
 inline ChainKernel chainKernel(VectorWidth width, int32_t last) {
   if (last == 0) return runSingleStage;
   switch (width) {
     case VectorWidth::Avx2:
       return runChainAvx2;
     case VectorWidth::Avx512:
-      return runChainAvx512;
+      return last >= kFirstAvx512Last ? runChainAvx512 : runChainAvx2;
     case VectorWidth::Sse2:
       break;
   }
