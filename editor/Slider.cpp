@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/EditorLayout.h"
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 namespace torvix {
 namespace {

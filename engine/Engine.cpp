@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "model/Numeric.h"
 #include "model/ParameterModel.h"
-#include "model/numeric.h"
 
 namespace torvix {
 

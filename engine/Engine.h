@@ -1,5 +1,5 @@
 // The fast engine of one plug-in instance: the parameter mapping and the
-// signal path, scheduled for speed (chain.h says how). Knows nothing of
+// signal path, scheduled for speed (Chain.h says how). Knows nothing of
 // plug-in formats or windows. ReferenceEngine.h is the plain one it must
 // match bit for bit; AudioEngine.h is what both offer.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/EngineState.h"
-#include "engine/vector_width.h"
+#include "engine/VectorWidth.h"
 
 namespace torvix {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/FlushToZero.h"
-#include "model/numeric.h"
+#include "base/FlushToZero.h"
+#include "model/Numeric.h"
 
 namespace torvix {
 

@@ -1,7 +1,7 @@
 #include "host/Effect.h"
 
-#include "host/Vst2Effect.h"
 #include "host/clap/ClapEffect.h"
+#include "host/vst2/Vst2Effect.h"
 
 namespace torvix::host {
 

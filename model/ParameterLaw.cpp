@@ -4,7 +4,7 @@
 
 #include "model/BoundedText.h"
 #include "model/NumberText.h"
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 namespace torvix {
 namespace {

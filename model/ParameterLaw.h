@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 namespace torvix {
 

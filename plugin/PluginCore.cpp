@@ -1,9 +1,9 @@
 #include "plugin/PluginCore.h"
 
+#include "model/Numeric.h"
 #include "model/ParameterModel.h"
 #include "model/UserDecimalSeparator.h"
 #include "model/ValueFromText.h"
-#include "model/numeric.h"
 
 namespace torvix {
 namespace {

@@ -7,8 +7,10 @@
 // the thread the host creates the instance and its editor on; [any-thread]
 // any of these, concurrently (values are atomics with relaxed order).
 //
-// The floating-point environment: the audio routines run with flush to zero
-// set and give the caller's mode back on return (engine/FlushToZero.h).
+// The floating-point environment: every call from a host computes in the
+// plug-in's own (base/FloatEnvironment.h), which each format adapter sets
+// around its entry points; the core sets nothing itself. (The engine's
+// FlushToZero only serves callers outside an adapter, such as the tests.)
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,5 @@
 // One stereo input and one stereo output, the main pair, processed in place.
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 #include "model/Presets.h"

@@ -1,6 +1,6 @@
 // The editor embedded in the host's window: x11 on Linux, win32 on Windows,
 // 358 x 390, not resizable, not floating.
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 

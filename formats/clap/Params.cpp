@@ -2,13 +2,13 @@
 // (0..1), names the VST 2 host names, texts from the parameter model.
 #include <cmath>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
+#include "model/Numeric.h"
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
-#include "model/numeric.h"
 
 namespace torvix::clap {
 namespace {

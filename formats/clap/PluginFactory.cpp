@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Descriptor.h"
 

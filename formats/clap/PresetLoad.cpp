@@ -1,5 +1,5 @@
 // Factory presets loaded by the key the preset-discovery factory gave them.
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/PresetProvider.h"

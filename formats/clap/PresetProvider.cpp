@@ -4,7 +4,7 @@
 #include <iterator>
 #include <new>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/Descriptor.h"
 #include "model/Presets.h"
 

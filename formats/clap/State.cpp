@@ -2,7 +2,7 @@
 // through the host's streams in whatever pieces they take.
 #include <cstring>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/StateRecord.h"

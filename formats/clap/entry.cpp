@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/clap/PluginFactory.h"
 #include "formats/clap/PresetProvider.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/lv2/Bundle.h"
 #include "plugin/PluginCore.h"
 

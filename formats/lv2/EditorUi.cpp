@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/FloatEnvironment.h"
 #include "editor/EditorWindow.h"
-#include "engine/FloatEnvironment.h"
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortLink.h"
 

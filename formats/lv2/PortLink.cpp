@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "formats/lv2/Bundle.h"
+#include "model/Numeric.h"
 #include "model/Presets.h"
-#include "model/numeric.h"
 
 namespace torvix::lv2 {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst2/TextLimits.h"
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"

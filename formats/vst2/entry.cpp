@@ -2,7 +2,7 @@
 // for main. Both names lead to the same function.
 #include <new>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst2/Vst2Plugin.h"
 
 namespace {

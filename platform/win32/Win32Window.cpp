@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "platform/NativeWindow.h"
 
 namespace torvix::platform {

@@ -11,7 +11,7 @@
 #include "formats/clap/abi/PresetDiscovery.h"
 #include "host/clap/ClapInstance.h"
 #include "host/clap/ClapModule.h"
-#include "tests/plugin/PluginFixture.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 

@@ -1,8 +1,8 @@
 // The two builds behind one processReplacing, for the signal helpers.
 #pragma once
 
-#include "host/Plugin.h"
 #include "host/clap/ClapInstance.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::test {
 

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/EditorHost.h"
+#include "host/vst2/EditorHost.h"
 #include "model/Parameters.h"
-#include "tests/plugin/PluginFixture.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 

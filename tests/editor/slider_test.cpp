@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model/numeric.h"
+#include "model/Numeric.h"
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
 

@@ -1,5 +1,5 @@
 #include "engine/Engine.h"
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 #include <gtest/gtest.h>
 

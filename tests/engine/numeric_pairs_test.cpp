@@ -1,7 +1,7 @@
 // The paired exponential and rounding give the scalar functions' bits: for
 // every float the control update can hand them, and at the edges where they
 // leave the work to the scalar functions.
-#include "engine/numeric_pairs.h"
+#include "engine/NumericPairs.h"
 
 #include <gtest/gtest.h>
 

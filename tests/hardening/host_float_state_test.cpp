@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "model/Parameters.h"
-#include "tests/plugin/PluginFixture.h"
 #include "tests/support/HostFloatStates.h"
 #include "tests/support/PortableSignal.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

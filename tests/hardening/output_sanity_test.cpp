@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/Parameters.h"
-#include "tests/plugin/PluginFixture.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

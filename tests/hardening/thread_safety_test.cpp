@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/EditorHost.h"
-#include "tests/plugin/PluginFixture.h"
+#include "host/vst2/EditorHost.h"
 #include "tests/support/EventBlock.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::test {
 

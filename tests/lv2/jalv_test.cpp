@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "formats/lv2/Bundle.h"
-#include "host/EditorHost.h"
+#include "host/vst2/EditorHost.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"

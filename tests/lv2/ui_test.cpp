@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "formats/lv2/Bundle.h"
-#include "host/EditorHost.h"
 #include "host/ParentWindow.h"
+#include "host/vst2/EditorHost.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
 #include "tests/lv2/LilvHost.h"

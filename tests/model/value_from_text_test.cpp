@@ -1,5 +1,5 @@
 // Value texts read back to values, over the whole range of every parameter;
-// the table of typed texts runs through the built plug-in (tests/plugin).
+// the table of typed texts runs through the built plug-in (tests/vst2).
 #include <gtest/gtest.h>
 
 #include <cmath>

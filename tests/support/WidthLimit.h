@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/vector_width.h"
+#include "engine/VectorWidth.h"
 
 namespace torvix::test {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::test {
 

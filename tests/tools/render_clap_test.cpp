@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/plugin/PluginFixture.h"
 #include "tests/tools/Scratch.h"
 #include "tests/tools/SoundFiles.h"
 #include "tests/tools/ToolRun.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 #include "tests/tools/Scratch.h"
 #include "tests/tools/SoundFiles.h"
 #include "tests/tools/ToolRun.h"

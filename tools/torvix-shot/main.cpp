@@ -10,12 +10,12 @@
 #include <string>
 
 #include "formats/clap/abi/PresetDiscovery.h"
-#include "host/EditorHost.h"
 #include "host/Effect.h"
-#include "host/Module.h"
-#include "host/Plugin.h"
 #include "host/clap/ClapEditorHost.h"
 #include "host/clap/ClapPresetIndex.h"
+#include "host/vst2/EditorHost.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 #include "ui/Bitmap.h"
 #include "ui/PngFile.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/plugin/PluginFixture.h"
 #include "tests/support/EventBlock.h"
 #include "tests/support/ReferenceInstance.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <limits>
 
-#include "tests/plugin/PluginFixture.h"
 #include "tests/support/FactoryPrograms.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

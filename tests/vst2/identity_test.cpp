@@ -1,7 +1,7 @@
 // What a host learns about the plug-in right after loading it.
 #include <cstring>
 
-#include "tests/plugin/PluginFixture.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

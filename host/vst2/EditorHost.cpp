@@ -1,4 +1,4 @@
-#include "host/EditorHost.h"
+#include "host/vst2/EditorHost.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "engine/vector_width.h"
+#include "engine/VectorWidth.h"
 
 #include <cstdlib>
 #include <cstring>

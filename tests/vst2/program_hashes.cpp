@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 #include "tests/support/PortableSignal.h"
 
 namespace {

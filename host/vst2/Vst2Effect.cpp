@@ -1,4 +1,4 @@
-#include "host/Vst2Effect.h"
+#include "host/vst2/Vst2Effect.h"
 
 namespace torvix::host {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/ParameterModel.h"
-#include "tests/plugin/PluginFixture.h"
 #include "tests/support/RunLocale.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

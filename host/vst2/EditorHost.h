@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/ParentWindow.h"
-#include "host/Plugin.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::host {
 

@@ -22,7 +22,7 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/simd.h"
+#include "engine/Simd.h"
 
 namespace torvix::detail {
 namespace {
@@ -65,7 +65,7 @@ struct Lanes {
   // tap and the line.
   alignas(64) int32_t at[kPositions][kMaxStages];
   // The first wavefront step at whose end a position reaches the end of its
-  // line (schedule.h).
+  // line (Schedule.h).
   int32_t nextLineEnd;
 };
 

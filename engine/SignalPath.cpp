@@ -1,15 +1,15 @@
 // The host's audio routines. A block is cut into chunks; each chunk makes
-// three passes: the mono sums into stage 0's line, the stage chain (chain.h,
+// three passes: the mono sums into stage 0's line, the stage chain (Chain.h,
 // at the instance's vector width), and the wet/dry mix out of the lines.
 #include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "base/FlushToZero.h"
 #include "engine/Engine.h"
-#include "engine/FlushToZero.h"
-#include "engine/kernel.h"
-#include "engine/modulation.h"
+#include "engine/Kernel.h"
+#include "engine/Modulation.h"
 
 namespace torvix {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/vector_width.h"
+#include "engine/VectorWidth.h"
 
 namespace torvix {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "host/Effect.h"
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::host {
 

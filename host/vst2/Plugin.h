@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Module.h"
+#include "host/vst2/Module.h"
 
 namespace torvix::host {
 

@@ -1,4 +1,4 @@
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "host/Plugin.h"
+#include "host/vst2/Plugin.h"
 
 #include <cstring>
 

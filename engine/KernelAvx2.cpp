@@ -1,5 +1,5 @@
 // The stage chain at AVX2 width, compiled with -mavx2.
-#include "engine/schedule.h"
+#include "engine/Schedule.h"
 
 #if !XSIMD_WITH_AVX2
 #error "this unit must be compiled for AVX2"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "host/Module.h"
-#include "host/Plugin.h"
+#include "host/vst2/Module.h"
+#include "host/vst2/Plugin.h"
 
 namespace torvix::test {
 

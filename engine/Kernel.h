@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "engine/modulation.h"
-#include "engine/vector_width.h"
+#include "engine/Modulation.h"
+#include "engine/VectorWidth.h"
 
 namespace torvix::detail {
 

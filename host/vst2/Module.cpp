@@ -1,4 +1,4 @@
-#include "host/Module.h"
+#include "host/vst2/Module.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // internal linkage keeps each width's code to itself.
 #pragma once
 
-#include "engine/chain.h"
-#include "engine/kernel.h"
+#include "engine/Chain.h"
+#include "engine/Kernel.h"
 
 namespace torvix::detail {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine/modulation.h"
+#include "engine/Modulation.h"
 
 #include <emmintrin.h>
 
 #include <cmath>
 
-#include "engine/numeric_pairs.h"
+#include "engine/NumericPairs.h"
+#include "model/Numeric.h"
 #include "model/ParameterModel.h"
-#include "model/numeric.h"
 
 namespace torvix {
 

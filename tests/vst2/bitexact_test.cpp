@@ -7,10 +7,10 @@
 #include <random>
 #include <vector>
 
-#include "tests/plugin/PluginFixture.h"
 #include "tests/support/ReferenceInstance.h"
 #include "tests/support/Stereo.h"
 #include "tests/support/WidthLimit.h"
+#include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
 namespace {

@@ -1,5 +1,5 @@
 // The stage chain at AVX-512 width (AVX-512F), compiled with -mavx512f.
-#include "engine/schedule.h"
+#include "engine/Schedule.h"
 
 #if !XSIMD_WITH_AVX512F
 #error "this unit must be compiled for AVX-512F"

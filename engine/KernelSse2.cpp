@@ -1,6 +1,6 @@
 // The stage chain at SSE2 width, the baseline every target runs, and the
 // single stage of every width.
-#include "engine/schedule.h"
+#include "engine/Schedule.h"
 
 #if !XSIMD_WITH_SSE2
 #error "this unit must be compiled for SSE2"

@@ -1,4 +1,4 @@
-// pow2Biased and roundIndex (model/numeric.h) on two values at once, with
+// pow2Biased and roundIndex (model/Numeric.h) on two values at once, with
 // the same bits as the scalar functions for every input. The control update
 // needs one exponential and two roundings per stage every 32 frames; as
 // runtime calls they cost a quarter of the whole engine at 16 stages.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 namespace torvix::pairs {
 
