@@ -10,8 +10,8 @@ namespace torvix::host {
 
 class Effect {
  public:
-  // A ".clap" file through the CLAP host, any other through the VST 2
-  // host, for a host running at sampleRate. Null, with a reason in error,
+  // A ".clap" file through the CLAP host, a ".vst3" bundle or file through
+  // the VST 3 host, any other through the VST 2 host, for a host running at sampleRate. Null, with a reason in error,
   // when the file is no plug-in, refuses to start or is no stereo effect.
   static std::unique_ptr<Effect> load(const std::string& path, float sampleRate, std::string& error);
   virtual ~Effect() = default;
@@ -32,5 +32,8 @@ class Effect {
 
 // Whether the tools load path as a CLAP module.
 bool isClapPath(const std::string& path);
+// Whether the tools load path as a VST 3 module: a ".vst3" bundle folder
+// (with or without a trailing separator) or library.
+bool isVst3Path(const std::string& path);
 
 }  // namespace torvix::host
