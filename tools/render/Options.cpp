@@ -143,11 +143,13 @@ Options:
   --program N           apply program N (0..7) first; default: keep the
                         program a new instance starts with
   --set INDEX=VALUE     set parameter INDEX to VALUE (0..1) after the program
-                        (0..24 for a VST 2 library, 0..21 for a .clap: see
-                        --list); may be given many times, applied in order
+                        (0..24 for a VST 2 library, 0..21 for a .clap or a
+                        .vst3: see --list); may be given many times, applied
+                        in order
   --block FRAMES        frames per block, 1..65536 (default 512)
-  --plugin PATH         the plug-in to load, a VST 2 library or a .clap
-                        module (default: torvix.so beside this program)
+  --plugin PATH         the plug-in to load, a VST 2 library, a .clap module
+                        or a .vst3 bundle (default: torvix.so beside this
+                        program)
   --list                print the plug-in's programs and parameters, one per
                         line as KIND<TAB>INDEX<TAB>NAME, and exit
   --write-default-input OUTPUT

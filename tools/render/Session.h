@@ -18,7 +18,7 @@ std::string defaultPluginPath();
 
 class Session {
  public:
-  // Loads the library (a VST 2 library or a .clap module), creates an
+  // Loads the library (a VST 2 library, a .clap module or a .vst3 bundle), creates an
   // instance for a host running at `sampleRate` and opens it. Throws
   // RenderError when the library is no plug-in, refuses to start or is no
   // stereo effect with a replacing routine.

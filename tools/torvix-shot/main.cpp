@@ -16,6 +16,9 @@
 #include "host/vst2/EditorHost.h"
 #include "host/vst2/Module.h"
 #include "host/vst2/Plugin.h"
+#include "host/vst3/Vst3EditorHost.h"
+#include "host/vst3/Vst3Instance.h"
+#include "host/vst3/Vst3Module.h"
 #include "ui/Bitmap.h"
 #include "ui/PngFile.h"
 
@@ -27,7 +30,8 @@ constexpr const char* kUsage = R"(Usage: torvix-shot --plugin PATH [--program N]
 Opens the plug-in's editor in a window on the current X display (DISPLAY)
 and writes a screenshot of that window.
 
-  --plugin PATH   the plug-in to load: a VST 2 library or a .clap module
+  --plugin PATH   the plug-in to load: a VST 2 library, a .clap module or a
+                  .vst3 bundle
   --program N     select program N (0..7) before the editor opens
   --idle-ms MS    how long the host idles the open editor before the
                   screenshot (default 300; the editor's timer runs at 25 ms)
@@ -138,9 +142,37 @@ void runClap(const Options& options) {
   editor.close();
 }
 
+// The programs of a VST 3 module are its program list, chosen through the
+// program-change parameter on the controller and, by a flush, the processor.
+void runVst3(const Options& options) {
+  std::string error;
+  const auto module = host::Vst3Module::load(options.plugin, error);
+  if (!module) throw std::runtime_error(error);
+  const auto instance = host::Vst3Instance::create(*module, error);
+  if (!instance) throw std::runtime_error("the plug-in " + options.plugin + " refused to start: " + error);
+  if (options.program) {
+    const auto selector = instance->parameterWithFlags(vst3::kParamIsProgramChange);
+    const int count = static_cast<int>(instance->programs().names.size());
+    if (!selector || selector->stepCount < 1) throw std::runtime_error("the plug-in has no program selector");
+    checkProgram(*options.program, count);
+    const double value = static_cast<double>(*options.program) / selector->stepCount;
+    instance->setValue(selector->id, value);
+    auto changes = host::makeHostObject<host::ParameterChanges>();
+    changes->add(selector->id, 0, value);
+    instance->flush(*changes);
+  }
+  host::Vst3EditorHost editor(*instance);
+  if (!editor.open(error)) throw std::runtime_error(error);
+  editor.run(std::chrono::milliseconds(options.idleMs));
+  writeShot(*editor.parent(), options.output);
+  editor.close();
+}
+
 void run(const Options& options) {
   if (host::isClapPath(options.plugin))
     runClap(options);
+  else if (host::isVst3Path(options.plugin))
+    runVst3(options);
   else
     runVst2(options);
 }
