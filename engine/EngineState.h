@@ -17,6 +17,13 @@ inline constexpr int32_t kLineMask = kLineLength - 1;
 inline constexpr int32_t kControlPeriod = 32;
 inline constexpr int32_t kCounterMask = 0x3FFFFFFF;
 
+// The largest input magnitude the engine takes in, +18 dBFS: far above what a
+// converter or a sane mix bus delivers, and low enough that the longest ring
+// of any program ("ReScrape") is back below it within a second. Above the
+// level the gain law tracks, the recursions are linear, so one sample of
+// 1e30 let through would ring far above full scale for minutes.
+inline constexpr float kInputBound = 8.0f;
+
 // Values written by setParameter on any thread and read by the audio thread
 // are atomics with relaxed order: plain 32-bit loads and stores on x86, but
 // free of data races.

@@ -1,6 +1,7 @@
 // Every stored real is a float; everything between two stores is double.
 #include "engine/ReferenceEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -69,9 +70,11 @@ void ReferenceEngine::frame(const float* const* inputs, float* const* outputs, i
   EngineState& s = *this;
   float inL = inputs[0][n];
   float inR = inputs[1][n];
-  // Non-finite input counts as silence.
+  // Non-finite input counts as silence; finite input is held within the bound.
   if (!std::isfinite(inL)) inL = 0.0f;
   if (!std::isfinite(inR)) inR = 0.0f;
+  inL = std::clamp(inL, -kInputBound, kInputBound);
+  inR = std::clamp(inR, -kInputBound, kInputBound);
   const float l = single(D(inL) + 1e-12);
   const float r = single(D(inR) + 1e-12);
   s.sampleCounter = (s.sampleCounter + 1) & 0x3FFFFFFF;

@@ -25,12 +25,13 @@ constexpr int32_t kMaxUpdates = kChunk / kControlPeriod + 1;
 
 // A non-finite sample would live on in the lines and recursions forever.
 float finiteOrZero(float x) { return std::isfinite(x) ? x : 0.0f; }
+float boundedInput(float x) { return std::clamp(finiteOrZero(x), -kInputBound, kInputBound); }
 
 // The mono sum and the mix of one frame; the passes below do the same
 // operations on four frames at once wherever the line runs on unwrapped.
 float monoSum(float left, float right) {
-  const auto l = static_cast<float>(static_cast<double>(finiteOrZero(left)) + kTiny);
-  const auto r = static_cast<float>(static_cast<double>(finiteOrZero(right)) + kTiny);
+  const auto l = static_cast<float>(static_cast<double>(boundedInput(left)) + kTiny);
+  const auto r = static_cast<float>(static_cast<double>(boundedInput(right)) + kTiny);
   return static_cast<float>((static_cast<double>(l) + r) * 0.5 + kTiny);
 }
 // A last stage near the float range can overflow the mix; the host gets
@@ -43,6 +44,9 @@ __m128 finiteOrZero4(__m128 x) {
   const __m128i exponent = _mm_set1_epi32(0x7F800000);
   const __m128i notFinite = _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(x), exponent), exponent);
   return _mm_andnot_ps(_mm_castsi128_ps(notFinite), x);
+}
+__m128 boundedInput4(__m128 x) {
+  return _mm_min_ps(_mm_max_ps(finiteOrZero4(x), _mm_set1_ps(-kInputBound)), _mm_set1_ps(kInputBound));
 }
 // f on the doubles of four floats, two at a time, rounded back to floats.
 template <class F>
@@ -58,8 +62,8 @@ __m128 inDoubles(__m128 a, __m128 b, F f) {
 __m128 monoSum4(__m128 left, __m128 right) {
   const __m128d tiny = _mm_set1_pd(kTiny);
   const auto plusTiny = [tiny](__m128d x) { return _mm_add_pd(x, tiny); };
-  const __m128 l = inDoubles(finiteOrZero4(left), plusTiny);
-  const __m128 r = inDoubles(finiteOrZero4(right), plusTiny);
+  const __m128 l = inDoubles(boundedInput4(left), plusTiny);
+  const __m128 r = inDoubles(boundedInput4(right), plusTiny);
   return inDoubles(
       l, r, [tiny](__m128d a, __m128d b) { return _mm_add_pd(_mm_mul_pd(_mm_add_pd(a, b), _mm_set1_pd(0.5)), tiny); });
 }

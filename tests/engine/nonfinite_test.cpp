@@ -2,8 +2,11 @@
 // None of them may reach the delay lines, which nothing ever clears.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -88,8 +91,84 @@ TEST_P(NonFinite, OverflowingStagesRecoverWithinOneBlock) {
   EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
 }
 
+// One sample far beyond any signal, then silence or music: the engine takes
+// it in as a sample at the bound, so the output is that of the bounded
+// sample bit for bit, and within a second it is back below +18 dBFS.
+TEST_P(NonFinite, HugeSamplesEnterAtTheBound) {
+  constexpr int32_t kSpikeAt = 4410;
+  constexpr int32_t kSecond = 44100;
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const struct {
+    const char* name;
+    Stereo input;
+  } tails[] = {{"silence", Stereo(kSpikeAt + 3 * kSecond / 2)},
+               {"music", musicalSignal(kSpikeAt + 3 * kSecond / 2, 3)}};
+  const float spikes[] = {1e30f, 3.4e38f, kMax, 9.0f, -1e30f, -kMax, -8.5f};
+  const auto withSpike = [](Stereo input, float left, float right) {
+    input.left[kSpikeAt] = left;
+    input.right[kSpikeAt] = right;
+    return input;
+  };
+  const auto fresh = [this] {
+    auto e = std::make_unique<Engine>();
+    e->initialise(44100.0f);
+    factory::applyProgram(*e, GetParam());
+    return e;
+  };
+  for (const auto& tail : tails) {
+    for (const float spike : spikes) {
+      SCOPED_TRACE(::testing::Message() << tail.name << ", spike " << spike);
+      const float bounded = spike > 0 ? kInputBound : -kInputBound;
+      auto e = fresh();
+      const Stereo out = render(*e, withSpike(tail.input, spike, spike * 0.5f), {512});
+      auto b = fresh();
+      const Stereo expected =
+          render(*b, withSpike(tail.input, bounded, std::clamp(spike * 0.5f, -kInputBound, kInputBound)), {512});
+      EXPECT_TRUE(sameBits(expected, out));
+      float peak = 0.0f;
+      for (int32_t n = kSpikeAt + kSecond; n < out.frames(); ++n) {
+        peak =
+            std::max({peak, std::fabs(out.left[static_cast<size_t>(n)]), std::fabs(out.right[static_cast<size_t>(n)])});
+      }
+      EXPECT_LE(peak, kInputBound);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, NonFinite, ::testing::Range(0, factory::kProgramCount),
                          [](const auto& test) { return std::string(factory::kPrograms[test.param].name); });
+
+// Where the bound starts: a sample at it, or within it, reaches stage 0's
+// line as the plain mono sum of itself; anything beyond counts as the bound.
+// Both engines agree.
+TEST(InputBound, EveryOrdinarySampleEntersUnchanged) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  const float justOver = std::nextafter(kInputBound, kMax);
+  const float justUnder = std::nextafter(kInputBound, 0.0f);
+  const struct {
+    float sample, entersAs;
+  } cases[] = {{kInputBound, kInputBound},
+               {-kInputBound, -kInputBound},
+               {justUnder, justUnder},
+               {1.0f, 1.0f},
+               {-0.0f, -0.0f},
+               {1e-30f, 1e-30f},
+               {justOver, kInputBound},
+               {-justOver, -kInputBound},
+               {1e30f, kInputBound},
+               {-kMax, -kInputBound}};
+  Twin twin;
+  twin.applyProgram(0);
+  Stereo input(static_cast<int32_t>(std::size(cases)));
+  for (size_t n = 0; n < std::size(cases); ++n) input.left[n] = input.right[n] = cases[n].sample;
+  EXPECT_TRUE(sameBits(render(*twin.reference, input, {1}), render(*twin.engine, input, {64})));
+  EXPECT_TRUE(sameState(*twin.reference, *twin.engine));
+  for (size_t n = 0; n < std::size(cases); ++n) {
+    const auto channel = static_cast<float>(static_cast<double>(cases[n].entersAs) + 1e-12);
+    const auto mono = static_cast<float>((static_cast<double>(channel) + channel) * 0.5 + 1e-12);
+    EXPECT_EQ(twin.engine->stageIn[0][n + 1], mono) << "sample " << cases[n].sample;
+  }
+}
 
 }  // namespace
 }  // namespace torvix::test
