@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,53 @@ TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
 
   const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", clap, "--set", "22=1"});
   EXPECT_NE(outside.status, 0) << "slot 22 is no CLAP parameter";
+}
+
+// The tool run from inside a folder, as a user in it would.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+struct BareNameCase {
+  const char* what;
+  const char* name;      // given to --plugin
+  std::string inFolder;  // the file of that name in the current folder, if any
+  std::string message;   // empty when it loads
+};
+
+TEST_F(RenderClapTest, APluginsBareNameIsTheFileInTheCurrentFolder) {
+  const char* vst2 = std::getenv("TORVIX_PLUGIN");
+  ASSERT_TRUE(vst2);
+  // The search path holds a torvix.so; a bare name never reaches it.
+  const std::string searched = std::filesystem::path(vst2).parent_path().string();
+  setenv("LD_LIBRARY_PATH", searched.c_str(), 1);
+  const BareNameCase cases[] = {
+      {"a .clap module", "torvix.clap", clapPath(), ""},
+      {"a VST 2 library", "torvix.so", vst2, ""},
+      {"a VST 2 library that is not here", "torvix.so", "", "cannot load the plug-in: ./torvix.so: "},
+  };
+  for (const BareNameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path(c.name));
+    if (!c.inFolder.empty()) std::filesystem::create_symlink(c.inFolder, path(c.name));
+    const InFolder here(dir());
+    const ToolResult run = runTool({"--list", "--plugin", c.name});
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find("program\t7\tChaotic\n"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("torvix-render: " + c.message), std::string::npos) << run.err;
+    }
+  }
+  unsetenv("LD_LIBRARY_PATH");
 }
 
 }  // namespace

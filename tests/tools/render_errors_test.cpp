@@ -36,6 +36,9 @@ class RenderErrorsTest : public ScratchTest {
     // Cut off after 2500 of their 44100 frames, their headers unchanged.
     writeShortened(path("short.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 2);
     writeShortened(path("short.aiff"), SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, 3);
+    std::filesystem::create_symlink("loop-b.wav", path("loop-a.wav"));
+    std::filesystem::create_symlink("loop-a.wav", path("loop-b.wav"));
+    std::filesystem::create_symlink("self.wav", path("self.wav"));
   }
 
   // The samples come last in both formats, so cutting the file cuts them.
@@ -98,6 +101,14 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
       {{"--list", "@/in.wav"}, kUsage, "--list takes no INPUT"},
       {{"--write-default-input", "@/out.wav", "@/in.wav"}, kUsage, "--write-default-input takes no INPUT"},
       {{"@/in.wav", "-o", "@/no/such/folder/out.wav"}, kFailed, "cannot write output '@/no/such/folder/out.wav': "},
+      {{"@/in.wav", "-o", "@/folder.wav"}, kFailed, "cannot write output '@/folder.wav': Is a directory"},
+      {{"@/in.wav", "-o", "@/loop-a.wav"},
+       kFailed,
+       "cannot write output '@/loop-a.wav': its links lead round in a loop"},
+      {{"@/in.wav", "-o", "@/self.wav"}, kFailed, "cannot write output '@/self.wav': its links lead round in a loop"},
+      {{"@/in.wav", "-o", "@/" + std::string(252, 'x') + ".wav"},
+       kFailed,
+       "cannot write output '@/" + std::string(252, 'x') + ".wav': File name too long"},
       {{"@/in.wav", "-o", "@/out.wav", "--plugin", "@/missing.so"}, kFailed, "cannot load the plug-in: "},
       {{"@/in.wav", "-o", "@/out.wav", "--plugin", "@/text.wav"}, kFailed, "cannot load the plug-in: "},
   };
@@ -113,6 +124,9 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(std::filesystem::exists(path("out.wav")));
   }
+  // Refused, not replaced by a file.
+  for (const char* link : {"loop-a.wav", "loop-b.wav", "self.wav"})
+    EXPECT_TRUE(std::filesystem::is_symlink(path(link)));
 }
 
 TEST_F(RenderErrorsTest, TheInputIsNeverOverwritten) {

@@ -1,8 +1,12 @@
 // A render that fails or is interrupted leaves the output path as it found it
 // and nothing beside it; one that succeeds puts a whole new file there.
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -11,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -38,6 +43,15 @@ std::set<std::string> entries(const std::string& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
   return names;
+}
+
+// Every path inside the folder, relative to it; links not followed.
+std::set<std::string> tree(const std::string& dir) {
+  std::set<std::string> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    paths.insert(entry.path().lexically_relative(dir).string());
+  }
+  return paths;
 }
 
 // A tmpfs of its own, so that a test can fill a disk without filling the
@@ -145,7 +159,15 @@ TEST_F(RenderFilesTest, ASignalMidRenderLeavesTheOutputPathAsItWas) {
   writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, testSound(1, size_t{1} << 20, 8000, 8));
   const std::set<std::string> files{"in.wav", "out.wav"};
   const std::vector<std::string> arguments{path("in.wav"), "-o", path("out.wav"), "--block", "1"};
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  // Some of these dump a core by default; none is wanted here.
+  struct rlimit core {};
+  getrlimit(RLIMIT_CORE, &core);
+  const rlimit noCore{0, core.rlim_max};
+  setrlimit(RLIMIT_CORE, &noCore);
+  // Every kind that ends a process by default: an interruption, a limit
+  // reached, a timer, a user's own, a reader gone, a crash, a real-time one.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXFSZ, SIGXCPU, SIGALRM, SIGVTALRM, SIGUSR1, SIGUSR2,
+                           SIGPIPE, SIGSEGV, SIGABRT, SIGRTMIN + 1}) {
     SCOPED_TRACE(strsignal(signal));
     writeText(path("out.wav"), kEarlier);
     RunningTool run(arguments);
@@ -160,6 +182,7 @@ TEST_F(RenderFilesTest, ASignalMidRenderLeavesTheOutputPathAsItWas) {
     EXPECT_EQ(entries(dir()), files);
     EXPECT_TRUE(contents(path("out.wav")) == kEarlier) << "the earlier file was changed";
   }
+  setrlimit(RLIMIT_CORE, &core);
 }
 
 TEST_F(RenderFilesTest, ASignalIgnoredFromTheStartStaysIgnored) {
@@ -177,29 +200,206 @@ TEST_F(RenderFilesTest, ASignalIgnoredFromTheStartStaysIgnored) {
   EXPECT_EQ(entries(dir()), (std::set<std::string>{"in.wav", "out.wav"}));
 }
 
-TEST_F(RenderFilesTest, ANewFileGetsThePermissionsOfAnyNewFileAndLinksStay) {
-  const mode_t previous = umask(0002);
-  writeText(path("kept.wav"), kEarlier);
-  chmod(path("kept.wav").c_str(), 0600);
-  fs::create_directory(path("sub"));
-  writeText(path("sub/real.wav"), kEarlier);
-  fs::create_symlink("sub/real.wav", path("link.wav"));
+// A name of `bytes` bytes ending in ".wav": `character` repeated after as
+// many 'x' as make the length come out even.
+std::string nameOf(size_t bytes, const std::string& character = "x") {
+  const size_t repeats = (bytes - 4) / character.size();
+  std::string name(bytes - 4 - repeats * character.size(), 'x');
+  for (size_t i = 0; i < repeats; ++i) name += character;
+  return name + ".wav";
+}
 
-  for (const char* name : {"new.wav", "kept.wav", "link.wav"}) {
-    SCOPED_TRACE(name);
-    const ToolResult run = runTool({path("in.wav"), "-o", path(name)});
+struct PlaceCase {
+  const char* what;
+  std::function<void(const std::string& folder)> arrange;
+  std::string output;              // given with -o, in the case's folder
+  std::string renderedTo;          // the file that then holds the render
+  fs::perms mode;                  // renderedTo's, under the umask 0002
+  std::set<std::string> tree;      // the case's folder afterwards
+  std::vector<std::string> links;  // what must still be links
+};
+
+TEST_F(RenderFilesTest, TheRenderGoesWhereThePathLeadsAndKeepsTheEarlierFilesMode) {
+  const std::string longest = nameOf(255);
+  const std::string longestInTwoByteCharacters = nameOf(255, "\xc3\xa9");
+  const std::string shortestTooLongBefore = nameOf(246);
+  const PlaceCase cases[] = {
+      {"a new file gets the permissions of any new file",
+       [](const std::string&) {},
+       "new.wav",
+       "new.wav",
+       fs::perms(0664),
+       {"new.wav"},
+       {}},
+      {"a private earlier file stays private",
+       [](const std::string& folder) {
+         writeText(folder + "/kept.wav", kEarlier);
+         chmod((folder + "/kept.wav").c_str(), 0600);
+       },
+       "kept.wav",
+       "kept.wav",
+       fs::perms(0600),
+       {"kept.wav"},
+       {}},
+      {"a link to a file: the file replaced, with its mode, the link left",
+       [](const std::string& folder) {
+         fs::create_directory(folder + "/sub");
+         writeText(folder + "/sub/real.wav", kEarlier);
+         chmod((folder + "/sub/real.wav").c_str(), 0640);
+         fs::create_symlink("sub/real.wav", folder + "/link.wav");
+       },
+       "link.wav",
+       "sub/real.wav",
+       fs::perms(0640),
+       {"link.wav", "sub", "sub/real.wav"},
+       {"link.wav"}},
+      {"a dangling link: the file it names created",
+       [](const std::string& folder) {
+         fs::create_directory(folder + "/sub");
+         fs::create_symlink(folder + "/sub/later.wav", folder + "/dangling.wav");
+       },
+       "dangling.wav",
+       "sub/later.wav",
+       fs::perms(0664),
+       {"dangling.wav", "sub", "sub/later.wav"},
+       {"dangling.wav"}},
+      {"relative links, each from its own folder, dangling at the end",
+       [](const std::string& folder) {
+         fs::create_directory(folder + "/sub");
+         fs::create_symlink("sub/hop.wav", folder + "/chain.wav");
+         fs::create_symlink("end.wav", folder + "/sub/hop.wav");
+       },
+       "chain.wav",
+       "sub/end.wav",
+       fs::perms(0664),
+       {"chain.wav", "sub", "sub/hop.wav", "sub/end.wav"},
+       {"chain.wav", "sub/hop.wav"}},
+      {"a name of 246 bytes",
+       [](const std::string&) {},
+       shortestTooLongBefore,
+       shortestTooLongBefore,
+       fs::perms(0664),
+       {shortestTooLongBefore},
+       {}},
+      {"a name of 255 bytes, over an earlier file",
+       [&longest](const std::string& folder) { writeText(folder + "/" + longest, kEarlier); },
+       longest,
+       longest,
+       fs::perms(0664),
+       {longest},
+       {}},
+      {"a name of 255 bytes in two-byte characters",
+       [](const std::string&) {},
+       longestInTwoByteCharacters,
+       longestInTwoByteCharacters,
+       fs::perms(0664),
+       {longestInTwoByteCharacters},
+       {}},
+  };
+  ASSERT_EQ(runTool({path("in.wav"), "-o", path("reference.wav")}).status, 0);
+  const std::string reference = contents(path("reference.wav"));
+  const mode_t previous = umask(0002);
+  int number = 0;
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = path("case" + std::to_string(number++));
+    fs::create_directory(folder);
+    c.arrange(folder);
+    const ToolResult run = runTool({path("in.wav"), "-o", folder + "/" + c.output});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(readSound(path(name)).frames(), 33001u);
+    EXPECT_TRUE(contents(folder + "/" + c.renderedTo) == reference);
+    EXPECT_EQ(fs::status(folder + "/" + c.renderedTo).permissions(), c.mode);
+    EXPECT_EQ(tree(folder), c.tree);
+    for (const std::string& link : c.links) EXPECT_TRUE(fs::is_symlink(folder + "/" + link)) << link;
   }
   umask(previous);
+}
 
-  EXPECT_EQ(fs::status(path("new.wav")).permissions(), fs::perms(0664));
-  EXPECT_EQ(fs::status(path("kept.wav")).permissions(), fs::perms(0664));
-  // Written where the link points, the link itself left alone.
-  EXPECT_TRUE(fs::is_symlink(path("link.wav")));
-  EXPECT_EQ(fs::status(path("sub/real.wav")).permissions(), fs::perms(0664));
-  EXPECT_EQ(entries(dir()), (std::set<std::string>{"in.wav", "new.wav", "kept.wav", "link.wav", "sub"}));
-  EXPECT_EQ(entries(path("sub")), std::set<std::string>{"real.wav"});
+// Reads all a named pipe gets, from before the tool opens it.
+class PipeReader {
+ public:
+  // The pipe held open from here as well (a reader that never reads), so
+  // that got() finds it even when a fault has put something else at its path.
+  explicit PipeReader(const std::string& pipe)
+      : held_(open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)), reader_([this, pipe] {
+          std::ifstream in(pipe, std::ios::binary);
+          got_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }) {}
+  ~PipeReader() {
+    if (reader_.joinable()) got();
+  }
+  // What it got, once the tool is done. A reader still waiting to open the
+  // pipe, since the tool never wrote to it, is let go by a writer of our own.
+  std::string got() {
+    const std::string same = "/proc/self/fd/" + std::to_string(held_);
+    const int release = open(same.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (release >= 0) close(release);
+    reader_.join();
+    close(held_);
+    return got_;
+  }
+
+ private:
+  int held_;
+  std::string got_;
+  std::thread reader_;
+};
+
+TEST_F(RenderFilesTest, APipeGetsTheWholeFileAndStaysAPipe) {
+  ASSERT_EQ(runTool({path("in.wav"), "-o", path("reference.wav")}).status, 0);
+  ASSERT_EQ(runTool({path("in.wav"), "-o", path("reference.flac")}).status, 0);
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0) << std::strerror(errno);
+  fs::create_symlink("pipe", path("pipe.wav"));
+  fs::create_symlink("pipe", path("pipe.flac"));
+  for (const char* output : {"pipe.wav", "pipe.flac"}) {
+    SCOPED_TRACE(output);
+    PipeReader reader(path("pipe"));
+    const ToolResult run = runTool({path("in.wav"), "-o", path(output)});
+    const std::string got = reader.got();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(got == contents(path(std::string("reference") + fs::path(output).extension().string())));
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+    EXPECT_TRUE(fs::is_symlink(path(output)));
+    EXPECT_EQ(entries(dir()),
+              (std::set<std::string>{"in.wav", "reference.wav", "reference.flac", "pipe", "pipe.wav", "pipe.flac"}));
+  }
+}
+
+TEST_F(RenderFilesTest, ADeviceIsWrittenIntoNotReplaced) {
+  // A node of its own for the null device, so that a fault replaces it and
+  // not the machine's.
+  if (mknod(path("null.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "mknod was refused (" << std::strerror(errno) << "); the device cases need root";
+  }
+  fs::create_symlink("null.wav", path("discard.wav"));
+  for (const char* output : {"null.wav", "discard.wav"}) {
+    SCOPED_TRACE(output);
+    const ToolResult run = runTool({path("in.wav"), "-o", path(output)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat status {};
+    ASSERT_EQ(lstat(path("null.wav").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    EXPECT_TRUE(fs::is_symlink(path("discard.wav")));
+    EXPECT_EQ(entries(dir()), (std::set<std::string>{"in.wav", "null.wav", "discard.wav"}));
+  }
+}
+
+TEST_F(RenderFilesTest, TheEarlierFilesOwnerAndGroupAreKeptWhereTheUserMayGiveThem) {
+  // Root may give any; the case needs an owner that is not the tool's.
+  writeText(path("theirs.wav"), kEarlier);
+  if (chown(path("theirs.wav").c_str(), 4321, 8765) != 0) {
+    GTEST_SKIP() << "chown was refused (" << std::strerror(errno) << "); the ownership case needs root";
+  }
+  chmod(path("theirs.wav").c_str(), 0640);
+  const ToolResult run = runTool({path("in.wav"), "-o", path("theirs.wav")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  struct stat status {};
+  ASSERT_EQ(stat(path("theirs.wav").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(readSound(path("theirs.wav")).frames(), 33001u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The two ways a run of torvix-render fails; main turns them into exit codes.
 #pragma once
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace torvix::render {
 
@@ -16,5 +18,10 @@ struct UsageError : std::runtime_error {
 struct RenderError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+
+// "WHAT 'PATH': " and the system's reason for the error number.
+inline RenderError fileError(const std::string& what, const std::string& path, int error) {
+  return RenderError(what + " '" + path + "': " + std::strerror(error));
+}
 
 }  // namespace torvix::render

@@ -8,7 +8,13 @@
 namespace torvix::render {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process (all but the ones
+// ignored or stopping it by default, and SIGKILL, which no handler sees): a
+// user's interruption, a limit reached (SIGXFSZ, SIGXCPU), a timer, a reader
+// gone from a pipe, or a crash of the plug-in itself.
+constexpr int kFixedSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                                 SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU,
+                                 SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 // The handler only reads these: a flag and a path formatted beforehand, since
 // nothing that allocates or takes a lock may run inside it. Removing the file
@@ -26,10 +32,17 @@ void onSignal(int signal) {
   _exit(128 + signal);
 }
 
+// The real-time ones end it too; their range is known only at run time.
+template <typename Visit>
+void forEachSignal(Visit visit) {
+  for (int signal : kFixedSignals) visit(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) visit(signal);
+}
+
 sigset_t theSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int signal : kSignals) sigaddset(&set, signal);
+  forEachSignal([&set](int signal) { sigaddset(&set, signal); });
   return set;
 }
 
@@ -42,13 +55,13 @@ void removeOnInterruption() {
   // and a second signal meanwhile only removes the same file again.
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal : kSignals) {
-    // A signal ignored from the start (nohup, a background job of a script)
-    // stays ignored.
+  forEachSignal([&action](int signal) {
+    // A signal ignored from the start (nohup, a background job of a script,
+    // SIGPIPE for a writer that checks its errors) stays ignored.
     struct sigaction inherited {};
-    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) return;
     sigaction(signal, &action, nullptr);
-  }
+  });
 }
 
 SignalsHeld::SignalsHeld() {

@@ -1,7 +1,8 @@
-// What an interrupted render leaves behind: nothing. On SIGINT, SIGTERM or
-// SIGHUP the file being written is removed, and the process then ends by the
-// signal itself, so that a shell stops a loop of renders as it would for any
-// other interrupted command.
+// What an interrupted render leaves behind: nothing. On any signal that
+// would end the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ
+// and the rest) the file being written is removed, and the process then
+// ends by the signal itself, so that a shell stops a loop of renders as it
+// would for any other interrupted command.
 #pragma once
 
 #include <signal.h>
@@ -14,7 +15,7 @@ namespace torvix::render {
 // the tool was started with ignored are left ignored.
 void removeOnInterruption();
 
-// Holds the three signals back for its lifetime, so that creating, renaming
+// Holds those signals back for its lifetime, so that creating, renaming
 // or removing a file and telling the handler about it happen as one step:
 // a signal finds either no file named or a file that is there to remove.
 class SignalsHeld {

@@ -43,6 +43,10 @@ ParameterOverride parseOverride(const std::string& text) {
   return {parseWhole(text.substr(0, equals), "--set's INDEX"), parseValue(text.substr(equals + 1))};
 }
 
+// A bare name is the file in the current folder, as for any other file the
+// tool is given, never a library the loader's search path finds first.
+std::string asPath(const std::string& plugin) { return plugin.find('/') == std::string::npos ? "./" + plugin : plugin; }
+
 class Reader {
  public:
   explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
@@ -102,7 +106,7 @@ Options parseOptions(const std::vector<std::string>& arguments) {
         throw UsageError("block size " + std::to_string(options.block) + " is outside 1.." + std::to_string(kMaxBlock));
       }
     } else if (argument == "--plugin") {
-      options.plugin = reader.valueOf(argument);
+      options.plugin = asPath(reader.valueOf(argument));
     } else {
       throw UsageError("unknown option '" + argument + "'");
     }
@@ -133,9 +137,13 @@ sequence with noise bursts, the same on every run.
 OUTPUT is stereo, as long as the input and at its sample rate. Its extension
 chooses the format: .wav and .aif/.aiff hold 32-bit float samples, exactly
 what the plug-in produced; .flac holds 24-bit PCM, clipped at full scale.
-OUTPUT is never the input file: that is refused. It is written beside its
-path and takes the path's place only once complete; after a failure or an
-interruption (SIGINT, SIGTERM, SIGHUP) whatever was there stays as it was.
+OUTPUT is never the input file: that is refused. A link is followed to the
+file it names, which need not exist yet. A file is written beside its path
+and takes the path's place only once complete, with the mode (and, where
+you may give them, the owner and group) of the file it replaces; after a
+failure or a signal that ends the tool, whatever was there stays as it was.
+A device or a named pipe is written into: a pipe gets the file once it is
+complete, held back meanwhile in TMPDIR (default /tmp).
 An input that ends before the frames its header declares is an error.
 
 Options:
@@ -148,7 +156,8 @@ Options:
                         in order
   --block FRAMES        frames per block, 1..65536 (default 512)
   --plugin PATH         the plug-in to load, a VST 2 library, a .clap module
-                        or a .vst3 bundle (default: torvix.so beside this
+                        or a .vst3 bundle, a bare name meaning the one in
+                        the current folder (default: torvix.so beside this
                         program)
   --list                print the plug-in's programs and parameters, one per
                         line as KIND<TAB>INDEX<TAB>NAME, and exit

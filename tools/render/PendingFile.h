@@ -1,32 +1,48 @@
-// A new file that takes the place of its target only once it is complete,
-// so that a failed or interrupted write leaves whatever was there before.
+// Where the output is written until it is complete. Over a file (or where
+// none is yet), a new file beside it takes its place only once complete, so
+// that a failed or interrupted write leaves whatever was there before. A
+// device or a pipe has nothing to keep and is written into.
 #pragma once
 
 #include <string>
+
+#include "tools/render/OutputPlace.h"
 
 namespace torvix::render {
 
 class PendingFile {
  public:
-  // Creates a temporary file in the target's folder, with the permissions
-  // any newly created file gets there. A target that is a link to a file is
-  // replaced where the link points. Throws RenderError.
+  // For a file, creates the hidden file that will replace it, in its folder:
+  // with the earlier file's mode, and its owner and group where the user may
+  // give them, or else the permissions any new file gets there. Opens a
+  // device or a pipe for writing. Throws RenderError.
   explicit PendingFile(const std::string& target);
-  // Removes the temporary file unless commit() succeeded.
+  // Removes the hidden file unless commit() succeeded.
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
+  // What the encoder writes: always a file it can seek in.
   int descriptor() const { return descriptor_; }
-  // Puts the contents on the disk, then renames the file over the target.
-  // Throws RenderError; the target is then as it was.
+  // For a file, puts the contents on the disk, then renames the new file
+  // over the target; the target is as it was if that fails. Passes what was
+  // held back on to a pipe. Throws RenderError.
   void commit();
 
  private:
-  std::string named_;   // as the user gave it, for messages
-  std::string target_;  // the file renamed over
-  std::string temporary_;
+  void createReplacement();
+  void openStream();
+  void commitReplacement();
+  void commitStream();
+
+  std::string named_;  // as the user gave it, for messages
+  OutputPlace place_;
+  std::string temporary_;  // the hidden file renamed over the place
   int descriptor_ = -1;
+  // A pipe or device that cannot seek; descriptor_ is then a file of our own
+  // whose bytes it gets at the end, since the headers of WAV and AIFF are
+  // completed only once the length is known.
+  int stream_ = -1;
   bool committed_ = false;
 };
 
