@@ -5,20 +5,14 @@
 // load meets all of them alike. Prints the same table as the Google
 // Benchmark program.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/measure.h"
 #include "bench/workload.h"
 
 namespace torvix::bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double nanosecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-}
 
 // The time per frame of a whole run of a fresh instance.
 double runNanoseconds(Kind kind, int stages, VectorWidth width) {
@@ -26,11 +20,6 @@ double runNanoseconds(Kind kind, int stages, VectorWidth width) {
   const auto start = Clock::now();
   for (int b = 0; b < kBlocksPerRun; ++b) workload.block();
   return nanosecondsSince(start) / (static_cast<double>(kBlocksPerRun) * kHostBlock);
-}
-
-double median(std::vector<double> runs) {
-  std::sort(runs.begin(), runs.end());
-  return runs[runs.size() / 2];
 }
 
 double setParameterNanoseconds() {
@@ -64,7 +53,7 @@ int main() {
       for (size_t w = 0; w < widths.size(); ++w) engine[w].push_back(runNanoseconds(Kind::Engine, stages, widths[w]));
     }
     for (size_t w = 0; w < widths.size(); ++w) {
-      rows.push_back({widths[w], stages, median(reference), median(engine[w])});
+      rows.push_back({widths[w], stages, spreadOf(reference).median, spreadOf(engine[w]).median});
     }
   }
   std::sort(rows.begin(), rows.end(),

@@ -6,49 +6,84 @@ namespace torvix::bench {
 
 namespace {
 
-constexpr size_t kNoiseFrames = 4 * 44032;  // a whole number of host blocks
+constexpr size_t kNoiseFrames = 43 * 4096;  // a whole number of host blocks of every size up to 4096
+
+// A few seconds of noise, so that no branch predictor learns the input; one
+// copy for every instance, so that a session's resident memory is the
+// instances' own.
+struct Noise {
+  Noise() : left(kNoiseFrames), right(kNoiseFrames) {
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto noise = [&state] {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      return static_cast<float>(static_cast<uint32_t>(state >> 40)) * (1.0f / 8388608.0f) - 1.0f;
+    };
+    for (size_t n = 0; n < kNoiseFrames; ++n) {
+      left[n] = 0.5f * noise();
+      right[n] = 0.5f * noise();
+    }
+  }
+  std::vector<float> left, right;
+};
+
+const Noise& noise() {
+  static const Noise shared;
+  return shared;
+}
+
+float bandsFor(int stages) { return (static_cast<float>(stages) - 0.5f) / 15.99f; }
+
+constexpr int32_t kTapSlots[] = {ParamInitialInDelayMin,  ParamFinalInDelayMin,    ParamInitialInDelayMax,
+                                 ParamFinalInDelayMax,    ParamInitialOutDelayMin, ParamFinalOutDelayMin,
+                                 ParamInitialOutDelayMax, ParamFinalOutDelayMax};
 
 // A new instance's program with Bands at the middle of the range that gives
 // `stages` stages (0: as the program has it).
+// A tap parameter at 0 is a tap of 1 frame.
 template <class E>
-void startInstance(E& engine, int stages) {
+void startInstance(E& engine, int stages, Taps taps = Taps::Program) {
   engine.initialise(44100.0f);
   for (int32_t slot = 0; slot < kAppliedSlots; ++slot)
     engine.setParameter(slot, slot < kNamedParams ? kPresets[kStartProgram].values[slot] : 0.0f);
-  if (stages > 0) engine.setParameter(ParamBands, (static_cast<float>(stages) - 0.5f) / 15.99f);
+  if (stages > 0) engine.setParameter(ParamBands, bandsFor(stages));
+  if (taps == Taps::OneFrame) {
+    for (const int32_t slot : kTapSlots) engine.setParameter(slot, 0.0f);
+  }
 }
 
 }  // namespace
 
-Workload::Workload(Kind kind, int stages, VectorWidth width) : left_(kNoiseFrames), right_(kNoiseFrames) {
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  const auto noise = [&state] {
-    state = state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<float>(static_cast<uint32_t>(state >> 40)) * (1.0f / 8388608.0f) - 1.0f;
-  };
-  for (size_t n = 0; n < kNoiseFrames; ++n) {
-    left_[n] = 0.5f * noise();
-    right_[n] = 0.5f * noise();
-  }
+Workload::Workload(Kind kind, int stages, VectorWidth width, int32_t blockFrames, Taps taps)
+    : blockFrames_(blockFrames),
+      outLeft_(static_cast<size_t>(blockFrames)),
+      outRight_(static_cast<size_t>(blockFrames)) {
   if (kind == Kind::Engine) {
     engine_ = std::make_unique<Engine>();
-    startInstance(*engine_, stages);
+    startInstance(*engine_, stages, taps);
     engine_->limitWidth(width);
   } else {
     reference_ = std::make_unique<ReferenceEngine>();
-    startInstance(*reference_, stages);
+    startInstance(*reference_, stages, taps);
   }
 }
 
 void Workload::block() {
-  const float* in[2] = {left_.data() + at_, right_.data() + at_};
-  float* out[2] = {outLeft_, outRight_};
+  const float* in[2] = {noise().left.data() + at_, noise().right.data() + at_};
+  float* out[2] = {outLeft_.data(), outRight_.data()};
   if (engine_) {
-    engine_->processReplacing(in, out, kHostBlock);
+    engine_->processReplacing(in, out, blockFrames_);
   } else {
-    reference_->processReplacing(in, out, kHostBlock);
+    reference_->processReplacing(in, out, blockFrames_);
   }
-  at_ = (at_ + kHostBlock) % kNoiseFrames;
+  at_ = (at_ + static_cast<size_t>(blockFrames_)) % kNoiseFrames;
+}
+
+void Workload::setStages(int stages) {
+  if (engine_) {
+    engine_->setParameter(ParamBands, bandsFor(stages));
+  } else {
+    reference_->setParameter(ParamBands, bandsFor(stages));
+  }
 }
 
 ParameterWrite::ParameterWrite() : engine_(std::make_unique<Engine>()) { startInstance(*engine_, 0); }

@@ -24,22 +24,29 @@ inline constexpr int kRepetitions = 5;
 
 enum class Kind { Reference, Engine };
 
+// The taps as the program sets them, or every in and out tap at 1 frame (a
+// flanger-like setting, where the pipelined schedule cannot run).
+enum class Taps { Program, OneFrame };
+
 class Workload {
  public:
   // Program "Chaotic", the one a new instance starts with, at `stages` stages;
-  // the engine at `width` (which the processor must run).
-  Workload(Kind kind, int stages, VectorWidth width = VectorWidth::Sse2);
+  // the engine at `width` (which the processor must run), in host blocks of
+  // `blockFrames` (a power of two up to 4096).
+  Workload(Kind kind, int stages, VectorWidth width = VectorWidth::Sse2, int32_t blockFrames = kHostBlock,
+           Taps taps = Taps::Program);
   // One host block of white noise through the instance.
   void block();
+  int32_t blockFrames() const { return blockFrames_; }
+  // Bands set for `stages` stages, as a host's automation would.
+  void setStages(int stages);
 
  private:
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<ReferenceEngine> reference_;
-  // A few seconds of noise, so that no branch predictor learns the input.
-  std::vector<float> left_, right_;
+  int32_t blockFrames_;
   size_t at_ = 0;
-  float outLeft_[kHostBlock] = {};
-  float outRight_[kHostBlock] = {};
+  std::vector<float> outLeft_, outRight_;
 };
 
 // What one setParameter call costs the engine: clamp, store, recompute.

@@ -15,6 +15,7 @@ packages=(
   locales
   libxsimd-dev
   lv2-dev liblilv-dev lilv-utils sordi jalv jackd2 ardour
+  calf-plugins
 )
 
 if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi

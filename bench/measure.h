@@ -1,0 +1,35 @@
+// What every timed benchmark shares: the clock, the median and spread of
+// repeated runs, the process's resident memory and the processor's name.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace torvix::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double nanosecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+// The median of repeated runs and their lowest and highest.
+struct Spread {
+  double median;
+  double low;
+  double high;
+};
+Spread spreadOf(std::vector<double> runs);
+// The runs' ratios, run by run: a / b of the same repetition.
+std::vector<double> ratios(const std::vector<double>& a, const std::vector<double>& b);
+
+// The bytes of this process in physical memory now (0 where the system does
+// not say).
+size_t residentBytes();
+
+// The processor's own name, from its identification.
+std::string processorName();
+
+}  // namespace torvix::bench
