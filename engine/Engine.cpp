@@ -39,8 +39,10 @@ void Engine::recompute() {
 }
 
 void Engine::clearHistory() {
-  std::memset(stageIn, 0, sizeof stageIn);
-  std::memset(stageOut, 0, sizeof stageOut);
+  for (int32_t s = 0; s < stagesRun; ++s) {
+    std::memset(stageIn[s], 0, sizeof(Line));
+    std::memset(stageOut[s], 0, sizeof(Line));
+  }
   frameOutL = frameOutR = 0.0f;
   std::memset(levelEnv, 0, sizeof levelEnv);
   std::memset(levelSmooth, 0, sizeof levelSmooth);

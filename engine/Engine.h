@@ -33,7 +33,9 @@ class Engine : public EngineState {
   // Forgets everything the engine has heard: delay lines, levels, gains,
   // sweep positions and the stage settings that follow from them. Values and
   // what they derive stay, so the next block sounds as a new instance with
-  // these values would. Clears about 10 MB. [audio-thread]
+  // these values would. Clears the lines of the stages that have run, 256 KB
+  // a stage; those of stages never run are still untouched zero pages.
+  // [audio-thread]
   void clearHistory();
 
   // The two host audio routines. Two input and two output channels; input and
@@ -51,6 +53,8 @@ class Engine : public EngineState {
   void runChain(int32_t first, int32_t frames, int32_t last, float threshold);
 
   VectorWidth width = VectorWidth::Sse2;
+  // Stages 0..stagesRun - 1 have written their lines.
+  int32_t stagesRun = 0;
 };
 
 }  // namespace torvix

@@ -6,13 +6,18 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/ZeroPages.h"
 #include "model/Parameters.h"
 
 namespace torvix {
 
 inline constexpr int32_t kMaxStages = 16;
-inline constexpr int32_t kLineCount = 19;
-inline constexpr int32_t kLineLength = 65536;
+inline constexpr int32_t kLineCount = kMaxStages;
+// The longest tap any parameter reaches at the engine's timing base of
+// 44,100 frames a second (half a second and a frame). A line holds it and
+// the frames a chunk writes ahead, rounded up to a power of two.
+inline constexpr int32_t kLongestTap = 22051;
+inline constexpr int32_t kLineLength = 32768;
 inline constexpr int32_t kLineMask = kLineLength - 1;
 inline constexpr int32_t kControlPeriod = 32;
 inline constexpr int32_t kCounterMask = 0x3FFFFFFF;
@@ -30,12 +35,22 @@ inline constexpr float kInputBound = 8.0f;
 using SharedFloat = std::atomic<float>;
 using SharedInt = std::atomic<int32_t>;
 
+using Line = float[kLineLength];
+
 // In declaration order. Public so that tests can compare it field by field;
-// only an engine's own routines write it. About 10 MB: allocate it.
+// only an engine's own routines write it. The lines, 4 MB, are zero pages
+// reserved at construction (ZeroPages.h): a stage's lines take memory once it
+// first runs.
 struct EngineState {
+  EngineState()
+      : lineMemory(2 * sizeof(Line) * kLineCount),
+        stageIn(static_cast<Line*>(lineMemory.data())),
+        stageOut(stageIn + kLineCount) {}
+
   SharedInt lastStage{0};
-  float stageIn[kLineCount][kLineLength]{};
-  float stageOut[kLineCount][kLineLength]{};
+  ZeroPages lineMemory;
+  Line* const stageIn;   // kLineCount lines
+  Line* const stageOut;  // kLineCount lines
   float frameOutL = 0.0f;
   float frameOutR = 0.0f;
   SharedFloat sweepStep[6]{};

@@ -129,12 +129,12 @@ void ReferenceEngine::updateModulation() {
 
 void ReferenceEngine::runStages(float a, float b) {
   EngineState& s = *this;
-  const int32_t pos = s.sampleCounter & 0xFFFF;
+  const int32_t pos = s.sampleCounter & kLineMask;
   for (int32_t i = 0; i <= s.lastStage; ++i) {
     s.stageIn[i][pos] = i == 0 ? a : s.stageOut[i - 1][pos];
     const float c = s.stageCoef[i];
-    float y = single(D(c) * D(s.stageIn[i][pos]) + D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & 0xFFFF]) -
-                     D(c) * D(s.stageOut[i][(s.sampleCounter - s.stageOutDelay[i]) & 0xFFFF]));
+    float y = single(D(c) * D(s.stageIn[i][pos]) + D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & kLineMask]) -
+                     D(c) * D(s.stageOut[i][(s.sampleCounter - s.stageOutDelay[i]) & kLineMask]));
     // An overflowing stage must not leave infinity in its lines.
     if (!std::isfinite(y)) y = 0.0f;
     s.stageOut[i][pos] = y;

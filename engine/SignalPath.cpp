@@ -20,7 +20,7 @@ constexpr double kTiny = 1e-12;
 // Frames per chunk. The mono sums of a whole chunk are written ahead of the
 // chain, so a chunk must stay shorter than a line minus the longest tap.
 constexpr int32_t kChunk = 1024;
-static_assert(kChunk + 22051 < kLineLength);
+static_assert(kChunk + kLongestTap < kLineLength);
 constexpr int32_t kMaxUpdates = kChunk / kControlPeriod + 1;
 
 // A non-finite sample would live on in the lines and recursions forever.
@@ -99,6 +99,7 @@ void Engine::runChunk(const float* const* inputs, float* const* outputs, int32_t
   const double dry = dryGain.load(std::memory_order_relaxed);
   const double wet = wetGain.load(std::memory_order_relaxed);
   const int32_t first = sampleCounter + 1;  // unmasked counter of frame 0
+  stagesRun = std::max(stagesRun, last + 1);
 
   // Both inputs of every frame are read before any output is written: the
   // buffers may be the same memory.

@@ -96,6 +96,26 @@ TEST_F(SignalPath, BuffersMayBeShared) {
   EXPECT_TRUE(sameBits(separate, shared));
 }
 
+// Forgetting the history clears the lines of every stage that has run, not
+// only of those running now: an instance that ran 16 stages and then one
+// must afterwards sound, and hold, what a new instance would.
+TEST_F(SignalPath, ClearHistoryForgetsEveryStageThatEverRan) {
+  factory::applyProgram(*engine, 7);
+  set(ParamBands, 1.0f);
+  render(*engine, musicalSignal(8192, 4), {512});
+  set(ParamBands, 0.0f);
+  render(*engine, musicalSignal(4096, 6), {64});
+  engine->clearHistory();
+  auto fresh = std::make_unique<Engine>();
+  fresh->initialise(44100.0f);
+  factory::applyProgram(*fresh, 7);
+  fresh->setParameter(ParamBands, 0.0f);
+  EXPECT_TRUE(sameState(*fresh, *engine));
+  for (Engine* e : {engine.get(), fresh.get()}) e->setParameter(ParamBands, 1.0f);
+  const Stereo in = musicalSignal(8192, 8);
+  EXPECT_TRUE(sameBits(render(*fresh, in, {512}), render(*engine, in, {512})));
+}
+
 class FirstFrames : public SignalPath, public ::testing::WithParamInterface<int> {};
 
 // Until the first control update the stages have coefficient 0 and taps of 0
@@ -190,8 +210,8 @@ TEST_F(SignalPath, CounterWrapLeavesTheLinesUndisturbed) {
   const Stereo in = musicalSignal(2 * kLead, 19);
   EXPECT_TRUE(sameBits(render(*unwrapped, in, {512}), render(*engine, in, {512})));
   EXPECT_EQ(engine->sampleCounter, kLead);
-  EXPECT_EQ(std::memcmp(engine->stageOut, unwrapped->stageOut, sizeof engine->stageOut), 0);
-  EXPECT_EQ(std::memcmp(engine->stageIn, unwrapped->stageIn, sizeof engine->stageIn), 0);
+  EXPECT_EQ(std::memcmp(engine->stageOut, unwrapped->stageOut, sizeof(Line) * kLineCount), 0);
+  EXPECT_EQ(std::memcmp(engine->stageIn, unwrapped->stageIn, sizeof(Line) * kLineCount), 0);
 }
 
 }  // namespace
