@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
@@ -12,8 +13,6 @@
 #include <psapi.h>
 #else
 #include <unistd.h>
-
-#include <cstdio>
 #endif
 
 namespace torvix::bench {
@@ -30,6 +29,13 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
   std::vector<double> r;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) r.push_back(a[i] / b[i]);
   return r;
+}
+
+std::string shown(const Spread& s, const char* format) {
+  char text[96];
+  const std::string f = std::string(format) + " (" + format + " to " + format + ")";
+  std::snprintf(text, sizeof text, f.c_str(), s.median, s.low, s.high);
+  return text;
 }
 
 size_t residentBytes() {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ struct Spread {
 Spread spreadOf(std::vector<double> runs);
 // The runs' ratios, run by run: a / b of the same repetition.
 std::vector<double> ratios(const std::vector<double>& a, const std::vector<double>& b);
+
+// ns per instance and frame of `count` fresh instances from `make` (a
+// unique_ptr to anything with block()) taking turns block by block, `blocks`
+// blocks of `frames` frames each.
+template <class Make>
+double turnsNsPerFrame(Make make, int count, int blocks, int32_t frames) {
+  std::vector<decltype(make())> instances;
+  for (int i = 0; i < count; ++i) instances.push_back(make());
+  const auto start = Clock::now();
+  for (int b = 0; b < blocks; ++b) {
+    for (auto& instance : instances) instance->block();
+  }
+  return nanosecondsSince(start) / (static_cast<double>(blocks) * frames * count);
+}
+
+// Formats a spread as "median (low to high)" with `format` for each.
+std::string shown(const Spread& s, const char* format);
 
 // The bytes of this process in physical memory now (0 where the system does
 // not say).

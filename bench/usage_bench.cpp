@@ -27,20 +27,15 @@ VectorWidth widestWidth() { return widthForNewInstance(); }
 
 int blocksFor(double seconds, int32_t blockFrames) { return static_cast<int>(seconds * kRealTimeRate) / blockFrames; }
 
-// ns per frame of a fresh instance over `seconds` of audio.
-double runNsPerFrame(Kind kind, int stages, int32_t blockFrames, double seconds, Taps taps = Taps::Program) {
-  Workload workload(kind, stages, widestWidth(), blockFrames, taps);
-  const int blocks = blocksFor(seconds, blockFrames);
-  const auto start = Clock::now();
-  for (int b = 0; b < blocks; ++b) workload.block();
-  return nanosecondsSince(start) / (static_cast<double>(blocks) * blockFrames);
+std::unique_ptr<Workload> instance(Kind kind, int stages, int32_t blockFrames) {
+  return std::make_unique<Workload>(kind, stages, widestWidth(), blockFrames);
 }
 
-std::string shown(const Spread& s, const char* format) {
-  char text[96];
-  const std::string f = std::string(format) + " (" + format + " to " + format + ")";
-  std::snprintf(text, sizeof text, f.c_str(), s.median, s.low, s.high);
-  return text;
+// ns per instance and frame of `count` fresh instances over `seconds` of
+// audio, taking turns block by block.
+double runNsPerFrame(Kind kind, int stages, int32_t blockFrames, double seconds, int count = 1) {
+  return turnsNsPerFrame([&] { return instance(kind, stages, blockFrames); }, count, blocksFor(seconds, blockFrames),
+                         blockFrames);
 }
 
 void blockSweep() {
@@ -110,20 +105,6 @@ void secondBySecond() {
   }
 }
 
-// ns per instance and frame of `count` fresh instances taking turns block by
-// block.
-double sessionNsPerFrame(Kind kind, int count, int stages, int32_t blockFrames) {
-  std::vector<std::unique_ptr<Workload>> instances;
-  for (int i = 0; i < count; ++i)
-    instances.push_back(std::make_unique<Workload>(kind, stages, widestWidth(), blockFrames));
-  const int blocks = blocksFor(kSessionSeconds, blockFrames);
-  const auto start = Clock::now();
-  for (int b = 0; b < blocks; ++b) {
-    for (auto& instance : instances) instance->block();
-  }
-  return nanosecondsSince(start) / (static_cast<double>(blocks) * blockFrames * count);
-}
-
 void session() {
   constexpr int kRuns = 3;
   std::printf("\n## %d instances taking turns on one core, %d stages (%.0f s of audio each, %d runs)\n\n",
@@ -135,10 +116,11 @@ void session() {
   for (const int32_t blockFrames : {64, 512}) {
     std::vector<double> alone, together, referenceAlone, referenceTogether;
     for (int r = 0; r < kRuns; ++r) {
-      alone.push_back(sessionNsPerFrame(Kind::Engine, 1, kSweepStages, blockFrames));
-      together.push_back(sessionNsPerFrame(Kind::Engine, kSessionInstances, kSweepStages, blockFrames));
-      referenceAlone.push_back(sessionNsPerFrame(Kind::Reference, 1, kSweepStages, blockFrames));
-      referenceTogether.push_back(sessionNsPerFrame(Kind::Reference, kSessionInstances, kSweepStages, blockFrames));
+      alone.push_back(runNsPerFrame(Kind::Engine, kSweepStages, blockFrames, kSessionSeconds));
+      together.push_back(runNsPerFrame(Kind::Engine, kSweepStages, blockFrames, kSessionSeconds, kSessionInstances));
+      referenceAlone.push_back(runNsPerFrame(Kind::Reference, kSweepStages, blockFrames, kSessionSeconds));
+      referenceTogether.push_back(
+          runNsPerFrame(Kind::Reference, kSweepStages, blockFrames, kSessionSeconds, kSessionInstances));
     }
     std::printf("| %d | %s | %s | %s | %s | %s |\n", blockFrames,
                 shown(spreadOf(ratios(together, alone)), "%.2f").c_str(),
@@ -155,8 +137,7 @@ void residentMemory() {
   for (const int stages : {1, 16}) {
     const size_t before = residentBytes();
     std::vector<std::unique_ptr<Workload>> instances;
-    for (int i = 0; i < kSessionInstances; ++i)
-      instances.push_back(std::make_unique<Workload>(Kind::Engine, stages, widestWidth()));
+    for (int i = 0; i < kSessionInstances; ++i) instances.push_back(instance(Kind::Engine, stages, kHostBlock));
     const size_t created = residentBytes();
     for (int b = 0; b < blocksFor(kSessionSeconds, kHostBlock); ++b) {
       for (auto& instance : instances) instance->block();

@@ -6,8 +6,6 @@ namespace torvix::bench {
 
 namespace {
 
-constexpr size_t kNoiseFrames = 43 * 4096;  // a whole number of host blocks of every size up to 4096
-
 // A few seconds of noise, so that no branch predictor learns the input; one
 // copy for every instance, so that a session's resident memory is the
 // instances' own.
@@ -30,6 +28,12 @@ const Noise& noise() {
   static const Noise shared;
   return shared;
 }
+
+}  // namespace
+
+const float* noiseChannel(int channel) { return channel == 0 ? noise().left.data() : noise().right.data(); }
+
+namespace {
 
 float bandsFor(int stages) { return (static_cast<float>(stages) - 0.5f) / 15.99f; }
 
@@ -68,7 +72,7 @@ Workload::Workload(Kind kind, int stages, VectorWidth width, int32_t blockFrames
 }
 
 void Workload::block() {
-  const float* in[2] = {noise().left.data() + at_, noise().right.data() + at_};
+  const float* in[2] = {noiseChannel(0) + at_, noiseChannel(1) + at_};
   float* out[2] = {outLeft_.data(), outRight_.data()};
   if (engine_) {
     engine_->processReplacing(in, out, blockFrames_);

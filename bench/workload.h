@@ -24,6 +24,11 @@ inline constexpr int kRepetitions = 5;
 
 enum class Kind { Reference, Engine };
 
+// The white noise every instance is fed, the same for all of them: a whole
+// number of host blocks of every power of two up to 4096 frames.
+inline constexpr size_t kNoiseFrames = 43 * 4096;
+const float* noiseChannel(int channel);
+
 // The taps as the program sets them, or every in and out tap at 1 frame (a
 // flanger-like setting, where the pipelined schedule cannot run).
 enum class Taps { Program, OneFrame };
