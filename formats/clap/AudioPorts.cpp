@@ -1,5 +1,5 @@
 // One stereo input and one stereo output, the main pair, processed in place.
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
 
@@ -9,14 +9,9 @@ namespace {
 constexpr clap_id kInputPort = 0;
 constexpr clap_id kOutputPort = 1;
 
-uint32_t CLAP_ABI portCount(const clap_plugin_t*, bool) {
-  const FloatEnvironment environment;
-  return 1;
-}
+uint32_t portCount(const clap_plugin_t*, bool) { return 1; }
 
-bool CLAP_ABI portInfo(const clap_plugin_t*, uint32_t index, bool isInput, clap_audio_port_info_t* info) {
-  const FloatEnvironment environment;
-
+bool portInfo(const clap_plugin_t*, uint32_t index, bool isInput, clap_audio_port_info_t* info) {
   if (index != 0 || !info) return false;
   info->id = isInput ? kInputPort : kOutputPort;
   copyText(info->name, isInput ? "Input" : "Output", CLAP_NAME_SIZE);
@@ -29,6 +24,6 @@ bool CLAP_ABI portInfo(const clap_plugin_t*, uint32_t index, bool isInput, clap_
 
 }  // namespace
 
-const clap_plugin_audio_ports_t kAudioPorts = {&portCount, &portInfo};
+const clap_plugin_audio_ports_t kAudioPorts = {hostEntry<&portCount>, hostEntry<&portInfo>};
 
 }  // namespace torvix::clap

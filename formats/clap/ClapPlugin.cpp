@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 #include "model/Presets.h"
@@ -13,16 +13,16 @@ namespace torvix::clap {
 ClapPlugin::ClapPlugin(const clap_host_t* host)
     : plugin_{&kDescriptor,
               this,
-              &clapInit,
-              &clapDestroy,
-              &clapActivate,
-              &clapDeactivate,
-              &clapStartProcessing,
-              &clapStopProcessing,
-              &clapReset,
-              &clapProcess,
-              &clapGetExtension,
-              &clapOnMainThread},
+              hostEntry<&of, &ClapPlugin::init>,
+              hostEntry<&of, &ClapPlugin::destroy>,
+              hostEntry<&of, &ClapPlugin::activate>,
+              hostEntry<&of, &ClapPlugin::deactivate>,
+              hostEntry<&of, &ClapPlugin::startProcessing>,
+              hostEntry<&of, &ClapPlugin::stopProcessing>,
+              hostEntry<&of, &ClapPlugin::reset>,
+              hostEntry<&of, &ClapPlugin::process>,
+              hostEntry<&of, &ClapPlugin::extension>,
+              hostEntry<&of, &ClapPlugin::onMainThread>},
       host_(host),
       core_(std::make_unique<PluginCore>()),
       editor_(*this, *core_) {
@@ -167,8 +167,9 @@ void ClapPlugin::restoreState(const StateRecord& record) {
   for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
 }
 
-int32_t ClapPlugin::process(const clap_process_t& block) {
-  if (!active_) return CLAP_PROCESS_ERROR;
+int32_t ClapPlugin::process(const clap_process_t* request) {
+  if (!request || !active_) return CLAP_PROCESS_ERROR;
+  const clap_process_t& block = *request;
   sendEdits(block.out_events);
   const uint32_t frames = block.frames_count;
   float* const* inputs = nullptr;
@@ -221,51 +222,6 @@ const void* ClapPlugin::extension(const char* id) const {
 
 void ClapPlugin::onMainThread() {
   if (edits_.pending()) requestFlush();
-}
-
-bool CLAP_ABI ClapPlugin::clapInit(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  return of(plugin).init();
-}
-void CLAP_ABI ClapPlugin::clapDestroy(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  of(plugin).destroy();
-}
-bool CLAP_ABI ClapPlugin::clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
-                                       uint32_t maxFrames) {
-  const FloatEnvironment environment;
-
-  return of(plugin).activate(sampleRate, minFrames, maxFrames);
-}
-void CLAP_ABI ClapPlugin::clapDeactivate(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  of(plugin).deactivate();
-}
-bool CLAP_ABI ClapPlugin::clapStartProcessing(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  return of(plugin).startProcessing();
-}
-void CLAP_ABI ClapPlugin::clapStopProcessing(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  of(plugin).stopProcessing();
-}
-void CLAP_ABI ClapPlugin::clapReset(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  of(plugin).reset();
-}
-int32_t CLAP_ABI ClapPlugin::clapProcess(const clap_plugin_t* plugin, const clap_process_t* process) {
-  const FloatEnvironment environment;
-
-  return process ? of(plugin).process(*process) : CLAP_PROCESS_ERROR;
-}
-const void* CLAP_ABI ClapPlugin::clapGetExtension(const clap_plugin_t* plugin, const char* id) {
-  const FloatEnvironment environment;
-
-  return of(plugin).extension(id);
-}
-void CLAP_ABI ClapPlugin::clapOnMainThread(const clap_plugin_t* plugin) {
-  const FloatEnvironment environment;
-  of(plugin).onMainThread();
 }
 
 }  // namespace torvix::clap

@@ -2,9 +2,9 @@
 // format-neutral plug-in core. Life cycle, audio with its events, and the
 // editor's gestures on their way to the host live here; each extension's
 // table lives in a file of its own and calls back into this class.
-// Every function a host calls, here and in the extensions' files, first
-// holds a FloatEnvironment: the plug-in computes in its own floating-point
-// state and gives the host's back on return.
+// Every function a host calls, here and in the extensions' files, is a
+// hostEntry (base/HostEntry.h): the plug-in computes in its own
+// floating-point state and gives the host's back on return.
 #pragma once
 
 #include <atomic>
@@ -64,7 +64,7 @@ class ClapPlugin final : private EditListener {
   bool startProcessing();
   void stopProcessing();
   void reset();
-  int32_t process(const clap_process_t& process);
+  int32_t process(const clap_process_t* request);
   const void* extension(const char* id) const;
   void onMainThread();
 
@@ -74,18 +74,6 @@ class ClapPlugin final : private EditListener {
   void editEnded(int32_t slot) override;
   void queueEdit(const Edit& edit);
   void requestFlush();
-
-  static bool CLAP_ABI clapInit(const clap_plugin_t* plugin);
-  static void CLAP_ABI clapDestroy(const clap_plugin_t* plugin);
-  static bool CLAP_ABI clapActivate(const clap_plugin_t* plugin, double sampleRate, uint32_t minFrames,
-                                    uint32_t maxFrames);
-  static void CLAP_ABI clapDeactivate(const clap_plugin_t* plugin);
-  static bool CLAP_ABI clapStartProcessing(const clap_plugin_t* plugin);
-  static void CLAP_ABI clapStopProcessing(const clap_plugin_t* plugin);
-  static void CLAP_ABI clapReset(const clap_plugin_t* plugin);
-  static int32_t CLAP_ABI clapProcess(const clap_plugin_t* plugin, const clap_process_t* process);
-  static const void* CLAP_ABI clapGetExtension(const clap_plugin_t* plugin, const char* id);
-  static void CLAP_ABI clapOnMainThread(const clap_plugin_t* plugin);
 
   clap_plugin_t plugin_;
   const clap_host_t* host_;
@@ -98,5 +86,8 @@ class ClapPlugin final : private EditListener {
   bool active_ = false;
   std::atomic<bool> processing_{false};
 };
+
+// The instance's editor, for the gui and timer-support tables.
+inline ClapEditor& editorOf(const clap_plugin_t* plugin) { return ClapPlugin::of(plugin).editor(); }
 
 }  // namespace torvix::clap

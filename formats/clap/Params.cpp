@@ -2,7 +2,7 @@
 // (0..1), names the VST 2 host names, texts from the parameter model.
 #include <cmath>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
@@ -13,14 +13,9 @@
 namespace torvix::clap {
 namespace {
 
-uint32_t CLAP_ABI paramCount(const clap_plugin_t*) {
-  const FloatEnvironment environment;
-  return kClapParams;
-}
+uint32_t paramCount(const clap_plugin_t*) { return kClapParams; }
 
-bool CLAP_ABI paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
-  const FloatEnvironment environment;
-
+bool paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
   if (index >= kClapParams || !info) return false;
   info->id = index;
   info->flags = CLAP_PARAM_IS_AUTOMATABLE;
@@ -33,16 +28,13 @@ bool CLAP_ABI paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t*
   return true;
 }
 
-bool CLAP_ABI paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
-  const FloatEnvironment environment;
-
+bool paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
   if (id >= kClapParams || !value) return false;
   *value = ClapPlugin::of(plugin).core().parameter(static_cast<int32_t>(id));
   return true;
 }
 
-bool CLAP_ABI valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text, uint32_t capacity) {
-  const FloatEnvironment environment;
+bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text, uint32_t capacity) {
   if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
   // The value as the parameter would store it: clamped, single precision.
   ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text,
@@ -50,8 +42,7 @@ bool CLAP_ABI valueToText(const clap_plugin_t* plugin, clap_id id, double value,
   return true;
 }
 
-bool CLAP_ABI textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
-  const FloatEnvironment environment;
+bool textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
   float parsed = 0.0f;
   if (id >= kClapParams || !text || !value ||
       !ClapPlugin::of(plugin).core().parameterFromText(static_cast<int32_t>(id), text, parsed))
@@ -60,9 +51,7 @@ bool CLAP_ABI textToValue(const clap_plugin_t* plugin, clap_id id, const char* t
   return true;
 }
 
-void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out) {
-  const FloatEnvironment environment;
-
+void paramFlush(const clap_plugin_t* plugin, const clap_input_events_t* in, const clap_output_events_t* out) {
   ClapPlugin& self = ClapPlugin::of(plugin);
   const uint32_t count = in ? in->size(in) : 0;
   for (uint32_t i = 0; i < count; ++i)
@@ -72,6 +61,7 @@ void CLAP_ABI paramFlush(const clap_plugin_t* plugin, const clap_input_events_t*
 
 }  // namespace
 
-const clap_plugin_params_t kParams = {&paramCount, &paramInfo, &paramValue, &valueToText, &textToValue, &paramFlush};
+const clap_plugin_params_t kParams = {hostEntry<&paramCount>,  hostEntry<&paramInfo>,   hostEntry<&paramValue>,
+                                      hostEntry<&valueToText>, hostEntry<&textToValue>, hostEntry<&paramFlush>};
 
 }  // namespace torvix::clap

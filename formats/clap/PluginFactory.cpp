@@ -2,27 +2,20 @@
 
 #include <cstring>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Descriptor.h"
 
 namespace torvix::clap {
 namespace {
 
-uint32_t CLAP_ABI pluginCount(const clap_plugin_factory_t*) {
-  const FloatEnvironment environment;
-  return 1;
-}
+uint32_t pluginCount(const clap_plugin_factory_t*) { return 1; }
 
-const clap_plugin_descriptor_t* CLAP_ABI pluginDescriptor(const clap_plugin_factory_t*, uint32_t index) {
-  const FloatEnvironment environment;
-
+const clap_plugin_descriptor_t* pluginDescriptor(const clap_plugin_factory_t*, uint32_t index) {
   return index == 0 ? &kDescriptor : nullptr;
 }
 
-const clap_plugin_t* CLAP_ABI createPlugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
-  const FloatEnvironment environment;
-
+const clap_plugin_t* createPlugin(const clap_plugin_factory_t*, const clap_host_t* host, const char* id) {
   if (!host || !id || std::strcmp(id, kPluginId) != 0) return nullptr;
   if (!clap_version_is_compatible(host->clap_version)) return nullptr;
   try {
@@ -36,6 +29,7 @@ const clap_plugin_t* CLAP_ABI createPlugin(const clap_plugin_factory_t*, const c
 
 }  // namespace
 
-const clap_plugin_factory_t kPluginFactory = {&pluginCount, &pluginDescriptor, &createPlugin};
+const clap_plugin_factory_t kPluginFactory = {hostEntry<&pluginCount>, hostEntry<&pluginDescriptor>,
+                                              hostEntry<&createPlugin>};
 
 }  // namespace torvix::clap

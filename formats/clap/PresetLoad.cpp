@@ -1,5 +1,5 @@
 // Factory presets loaded by the key the preset-discovery factory gave them.
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/PresetProvider.h"
@@ -7,9 +7,7 @@
 namespace torvix::clap {
 namespace {
 
-bool CLAP_ABI fromLocation(const clap_plugin_t* plugin, uint32_t kind, const char* location, const char* key) {
-  const FloatEnvironment environment;
-
+bool fromLocation(const clap_plugin_t* plugin, uint32_t kind, const char* location, const char* key) {
   ClapPlugin& self = ClapPlugin::of(plugin);
   const clap_host_preset_load_t* host = self.hostPresetLoad();
   const std::optional<int> program =
@@ -27,6 +25,6 @@ bool CLAP_ABI fromLocation(const clap_plugin_t* plugin, uint32_t kind, const cha
 
 }  // namespace
 
-const clap_plugin_preset_load_t kPresetLoad = {&fromLocation};
+const clap_plugin_preset_load_t kPresetLoad = {hostEntry<&fromLocation>};
 
 }  // namespace torvix::clap

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <new>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/Descriptor.h"
 #include "model/Presets.h"
 
@@ -26,25 +26,19 @@ const clap_preset_discovery_indexer_t* indexerOf(const clap_preset_discovery_pro
   return static_cast<const Provider*>(provider->provider_data)->indexer;
 }
 
-bool CLAP_ABI providerInit(const clap_preset_discovery_provider_t* provider) {
-  const FloatEnvironment environment;
-
+bool providerInit(const clap_preset_discovery_provider_t* provider) {
   const clap_preset_discovery_indexer_t* indexer = indexerOf(provider);
   const clap_preset_discovery_location_t factory = {CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT, "Factory",
                                                     CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr};
   return indexer->declare_location(indexer, &factory);
 }
 
-void CLAP_ABI providerDestroy(const clap_preset_discovery_provider_t* provider) {
-  const FloatEnvironment environment;
-
+void providerDestroy(const clap_preset_discovery_provider_t* provider) {
   delete static_cast<Provider*>(provider->provider_data);
 }
 
-bool CLAP_ABI providerMetadata(const clap_preset_discovery_provider_t*, uint32_t kind, const char* location,
-                               const clap_preset_discovery_metadata_receiver_t* receiver) {
-  const FloatEnvironment environment;
-
+bool providerMetadata(const clap_preset_discovery_provider_t*, uint32_t kind, const char* location,
+                      const clap_preset_discovery_metadata_receiver_t* receiver) {
   if (kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location || !receiver) return false;
   const clap_universal_plugin_id_t plugin = {"clap", kPluginId};
   for (size_t i = 0; i < std::size(kPresets); ++i) {
@@ -54,40 +48,31 @@ bool CLAP_ABI providerMetadata(const clap_preset_discovery_provider_t*, uint32_t
   return true;
 }
 
-const void* CLAP_ABI providerExtension(const clap_preset_discovery_provider_t*, const char*) {
-  const FloatEnvironment environment;
-  return nullptr;
-}
+const void* providerExtension(const clap_preset_discovery_provider_t*, const char*) { return nullptr; }
 
-uint32_t CLAP_ABI factoryCount(const clap_preset_discovery_factory_t*) {
-  const FloatEnvironment environment;
-  return 1;
-}
+uint32_t factoryCount(const clap_preset_discovery_factory_t*) { return 1; }
 
-const clap_preset_discovery_provider_descriptor_t* CLAP_ABI factoryDescriptor(const clap_preset_discovery_factory_t*,
-                                                                              uint32_t index) {
-  const FloatEnvironment environment;
-
+const clap_preset_discovery_provider_descriptor_t* factoryDescriptor(const clap_preset_discovery_factory_t*,
+                                                                     uint32_t index) {
   return index == 0 ? &kProviderDescriptor : nullptr;
 }
 
-const clap_preset_discovery_provider_t* CLAP_ABI factoryCreate(const clap_preset_discovery_factory_t*,
-                                                               const clap_preset_discovery_indexer_t* indexer,
-                                                               const char* id) {
-  const FloatEnvironment environment;
-
+const clap_preset_discovery_provider_t* factoryCreate(const clap_preset_discovery_factory_t*,
+                                                      const clap_preset_discovery_indexer_t* indexer, const char* id) {
   if (!indexer || !id || std::strcmp(id, kProviderDescriptor.id) != 0) return nullptr;
   auto* provider = new (std::nothrow) Provider{};
   if (!provider) return nullptr;
-  provider->clap = {&kProviderDescriptor, provider,          &providerInit,
-                    &providerDestroy,     &providerMetadata, &providerExtension};
+  provider->clap = {&kProviderDescriptor,         provider,
+                    hostEntry<&providerInit>,     hostEntry<&providerDestroy>,
+                    hostEntry<&providerMetadata>, hostEntry<&providerExtension>};
   provider->indexer = indexer;
   return &provider->clap;
 }
 
 }  // namespace
 
-const clap_preset_discovery_factory_t kPresetDiscoveryFactory = {&factoryCount, &factoryDescriptor, &factoryCreate};
+const clap_preset_discovery_factory_t kPresetDiscoveryFactory = {
+    hostEntry<&factoryCount>, hostEntry<&factoryDescriptor>, hostEntry<&factoryCreate>};
 
 std::optional<int> programOfLoadKey(const char* key) {
   if (!key) return std::nullopt;

@@ -2,7 +2,7 @@
 // through the host's streams in whatever pieces they take.
 #include <cstring>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/StateRecord.h"
@@ -10,9 +10,7 @@
 namespace torvix::clap {
 namespace {
 
-bool CLAP_ABI save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
-  const FloatEnvironment environment;
-
+bool save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
   if (!stream || !stream->write) return false;
   const StateBytes bytes = encodeState(ClapPlugin::of(plugin).captureState());
   size_t written = 0;
@@ -24,9 +22,7 @@ bool CLAP_ABI save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
   return true;
 }
 
-bool CLAP_ABI load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
-  const FloatEnvironment environment;
-
+bool load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
   if (!stream || !stream->read) return false;
   // One byte more than a record: a longer stream is no record of ours.
   uint8_t bytes[kStateRecordBytes + 1];
@@ -47,6 +43,6 @@ bool CLAP_ABI load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
 
 }  // namespace
 
-const clap_plugin_state_t kState = {&save, &load};
+const clap_plugin_state_t kState = {hostEntry<&save>, hostEntry<&load>};
 
 }  // namespace torvix::clap

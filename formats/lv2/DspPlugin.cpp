@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <new>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/lv2/Bundle.h"
 #include "plugin/PluginCore.h"
 
@@ -80,38 +80,26 @@ class DspInstance {
 };
 
 // [instantiation-thread] The engine keeps its own fixed timing base whatever the
-// host's rate, as the VST 2 build does.
+// host's rate, as the VST 2 build does. The core applies every program: what
+// it derives must not depend on the host's floating-point state.
 LV2_Handle instantiate(const LV2_Descriptor*, double, const char*, const LV2_Feature* const*) {
-  // The core applies every program: what it derives must not depend on
-  // the host's state.
-  const FloatEnvironment environment;
   return new (std::nothrow) DspInstance();
 }
 
-void connectPort(LV2_Handle instance, uint32_t port, void* data) {
-  const FloatEnvironment environment;
-  static_cast<DspInstance*>(instance)->connect(port, data);
-}
+DspInstance& instanceOf(LV2_Handle instance) { return *static_cast<DspInstance*>(instance); }
 
-void activate(LV2_Handle instance) {
-  const FloatEnvironment environment;
-  static_cast<DspInstance*>(instance)->activate();
-}
-
-void run(LV2_Handle instance, uint32_t frames) {
-  const FloatEnvironment environment;
-  static_cast<DspInstance*>(instance)->run(frames);
-}
-
-void cleanup(LV2_Handle instance) {
-  const FloatEnvironment environment;
-  delete static_cast<DspInstance*>(instance);
-}
+void cleanup(LV2_Handle instance) { delete static_cast<DspInstance*>(instance); }
 
 const void* extensionData(const char*) { return nullptr; }
 
-const LV2_Descriptor kDescriptor = {kPluginUri, instantiate, connectPort, activate,
-                                    run,        nullptr,     cleanup,     extensionData};
+const LV2_Descriptor kDescriptor = {kPluginUri,
+                                    hostEntry<&instantiate>,
+                                    hostEntry<&instanceOf, &DspInstance::connect>,
+                                    hostEntry<&instanceOf, &DspInstance::activate>,
+                                    hostEntry<&instanceOf, &DspInstance::run>,
+                                    nullptr,
+                                    hostEntry<&cleanup>,
+                                    hostEntry<&extensionData>};
 
 }  // namespace
 }  // namespace torvix::lv2

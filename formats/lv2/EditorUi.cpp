@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "editor/EditorWindow.h"
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortLink.h"
@@ -33,7 +33,6 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 // cannot embed an X11 window are told so by a null instance.
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
-  const FloatEnvironment environment;
   void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
   if (!parent || !write || !pluginUri || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
   const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
@@ -54,14 +53,10 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
   return ui.release();
 }
 
-void cleanup(LV2UI_Handle handle) {
-  const FloatEnvironment environment;
-  delete static_cast<EditorUi*>(handle);
-}
+void cleanup(LV2UI_Handle handle) { delete static_cast<EditorUi*>(handle); }
 
 // [main-thread]
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
-  const FloatEnvironment environment;
   auto* ui = static_cast<EditorUi*>(handle);
   if (ui->link.portEvent(port, size, protocol, buffer)) ui->window.refresh();
 }
@@ -69,20 +64,20 @@ void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t proto
 // [main-thread] Linux hosts share no run loop with the UI: its window's
 // events and its timer are serviced here.
 int idle(LV2UI_Handle handle) {
-  const FloatEnvironment environment;
   auto* ui = static_cast<EditorUi*>(handle);
   ui->window.idle();
   ui->window.paintPending();
   return 0;
 }
 
-const LV2UI_Idle_Interface kIdleInterface = {idle};
+const LV2UI_Idle_Interface kIdleInterface = {hostEntry<&idle>};
 
 const void* extensionData(const char* uri) {
   return std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &kIdleInterface : nullptr;
 }
 
-const LV2UI_Descriptor kDescriptor = {kUiUri, instantiate, cleanup, portEvent, extensionData};
+const LV2UI_Descriptor kDescriptor = {kUiUri, hostEntry<&instantiate>, hostEntry<&cleanup>, hostEntry<&portEvent>,
+                                      hostEntry<&extensionData>};
 
 }  // namespace
 }  // namespace torvix::lv2

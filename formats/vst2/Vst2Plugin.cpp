@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst2/TextLimits.h"
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"
@@ -22,49 +22,17 @@ constexpr int32 kVstVersion = 2200;
 constexpr int32 kPlugCategoryEffect = 1;
 constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
 
-Vst2Plugin* self(AEffect* effect) { return static_cast<Vst2Plugin*>(effect->object); }
-
-// The host's five doors into the instance. Each computes in the plug-in's
-// floating-point environment, not the host's.
-intptr VST_CALL dispatchEntry(AEffect* effect, int32 opcode, int32 index, intptr value, void* ptr, float opt) {
-  const FloatEnvironment environment;
-  // Nothing may unwind into the host: an editor that cannot get memory for
-  // its window simply does not open.
-  try {
-    return self(effect)->dispatch(opcode, index, value, ptr, opt);
-  } catch (...) {
-    return 0;
-  }
-}
-
-void VST_CALL processEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
-  const FloatEnvironment environment;
-  self(effect)->process(inputs, outputs, frames);
-}
-
-void VST_CALL processReplacingEntry(AEffect* effect, float** inputs, float** outputs, int32 frames) {
-  const FloatEnvironment environment;
-  self(effect)->processReplacing(inputs, outputs, frames);
-}
-
-void VST_CALL setParameterEntry(AEffect* effect, int32 index, float value) {
-  const FloatEnvironment environment;
-  self(effect)->setParameter(index, value);
-}
-
-float VST_CALL getParameterEntry(AEffect* effect, int32 index) {
-  const FloatEnvironment environment;
-  return self(effect)->getParameter(index);
-}
+// The host's five doors into the instance.
+Vst2Plugin& self(AEffect* effect) { return *static_cast<Vst2Plugin*>(effect->object); }
 
 }  // namespace
 
 Vst2Plugin::Vst2Plugin(vst2::audioMasterCallback host) : host_(host) {
   effect_.magic = vst2::kEffectMagic;
-  effect_.dispatcher = dispatchEntry;
-  effect_.process = processEntry;
-  effect_.setParameter = setParameterEntry;
-  effect_.getParameter = getParameterEntry;
+  effect_.dispatcher = hostEntry<&self, &Vst2Plugin::dispatch>;
+  effect_.process = hostEntry<&self, &Vst2Plugin::process>;
+  effect_.setParameter = hostEntry<&self, &Vst2Plugin::setParameter>;
+  effect_.getParameter = hostEntry<&self, &Vst2Plugin::getParameter>;
   effect_.numPrograms = kProgramCount;
   effect_.numParams = kNumParams;
   effect_.numInputs = 2;
@@ -74,7 +42,7 @@ Vst2Plugin::Vst2Plugin(vst2::audioMasterCallback host) : host_(host) {
   effect_.object = this;
   effect_.uniqueID = kUniqueId;
   effect_.version = 1;
-  effect_.processReplacing = processReplacingEntry;
+  effect_.processReplacing = hostEntry<&self, &Vst2Plugin::processReplacing>;
   callHost(vst2::audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
   core_.setEditListener(this);
 }
@@ -131,7 +99,17 @@ int32 Vst2Plugin::canDo(const char* text) {
   return -1;
 }
 
-intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, float) {
+intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
+  // Nothing may unwind into the host: an editor that cannot get memory for
+  // its window simply does not open.
+  try {
+    return dispatchOpcode(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
+}
+
+intptr Vst2Plugin::dispatchOpcode(int32 opcode, int32 index, intptr value, void* ptr, float) {
   char* text = static_cast<char*>(ptr);
   switch (opcode) {
     case vst2::effOpen:

@@ -35,6 +35,7 @@ class Vst2Plugin final : private EditListener {
   void valueEdited(int32_t slot, float value) override;
   void editEnded(int32_t slot) override;
 
+  vst2::intptr dispatchOpcode(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::intptr callHost(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::int32 processEvents(const vst2::VstEvents& events);
   bool outputProperties(vst2::int32 index, vst2::VstPinProperties& properties);

@@ -2,15 +2,14 @@
 // for main. Both names lead to the same function.
 #include <new>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst2/Vst2Plugin.h"
 
 namespace {
 
+// The constructor applies every program: the derived values it stores must
+// not depend on the host's floating-point state (hence a host entry).
 vst2::AEffect* createInstance(vst2::audioMasterCallback audioMaster) {
-  // The constructor applies every program: the derived values it stores must
-  // not depend on the host's floating-point state.
-  const torvix::FloatEnvironment environment;
   if (!audioMaster) return nullptr;
   if (audioMaster(nullptr, vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   try {
@@ -32,15 +31,19 @@ vst2::AEffect* createInstance(vst2::audioMasterCallback audioMaster) {
 extern "C" {
 
 TORVIX_EXPORT vst2::AEffect* VST_CALL VSTPluginMain(vst2::audioMasterCallback audioMaster) {
-  return createInstance(audioMaster);
+  return torvix::hostEntry<&createInstance>(audioMaster);
 }
 
 #if defined(_WIN32)
 // Exported as "main" by the module-definition file.
-vst2::AEffect* VST_CALL legacyMain(vst2::audioMasterCallback audioMaster) { return createInstance(audioMaster); }
+vst2::AEffect* VST_CALL legacyMain(vst2::audioMasterCallback audioMaster) {
+  return torvix::hostEntry<&createInstance>(audioMaster);
+}
 #else
 // A C++ function may not be called main; its assembler name may.
 TORVIX_EXPORT vst2::AEffect* legacyMain(vst2::audioMasterCallback audioMaster) __asm__("main");
-vst2::AEffect* legacyMain(vst2::audioMasterCallback audioMaster) { return createInstance(audioMaster); }
+vst2::AEffect* legacyMain(vst2::audioMasterCallback audioMaster) {
+  return torvix::hostEntry<&createInstance>(audioMaster);
+}
 #endif
 }

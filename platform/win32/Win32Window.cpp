@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "platform/NativeWindow.h"
 
 namespace torvix::platform {
@@ -22,7 +22,7 @@ HINSTANCE thisModule() {
   return module;
 }
 
-LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT routeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Registered on the first window and unregistered when the library unloads:
 // a class must not outlive the code of its window procedure.
@@ -31,7 +31,7 @@ class WindowClass {
   WindowClass() : module_(thisModule()) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = windowProc;
+    cls.lpfnWndProc = hostEntryStdcall<&routeMessage>;
     cls.hInstance = module_;
     cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     cls.lpszClassName = kClassName;
@@ -182,10 +182,9 @@ class Win32Window final : public NativeWindow {
   HWND hwnd_ = nullptr;
 };
 
-// The host's message loop calls in here, its timer messages included: an
-// entry like any other.
-LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const FloatEnvironment environment;
+// The window procedure: the host's message loop calls in here, its timer
+// messages included, an entry like any other.
+LRESULT routeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     auto* window = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     window->attach(hwnd);
