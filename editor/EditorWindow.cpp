@@ -69,6 +69,15 @@ void EditorWindow::buildLayout() {
 // The platform window goes first: it still refers to the framebuffer.
 EditorWindow::~EditorWindow() { native_.reset(); }
 
+std::unique_ptr<EditorWindow> EditorWindow::openIn(void* parent, ParameterLink& link, Shown shown) {
+  auto window = std::make_unique<EditorWindow>(parent, link);
+  if (parent && !window->hasNativeWindow()) return nullptr;
+  window->moveTo(0, 0);
+  window->paintPending();
+  if (shown == Shown::Now) window->reveal();
+  return window;
+}
+
 void EditorWindow::moveTo(int x, int y) {
   if (native_) native_->moveTo(x, y);
 }
@@ -81,12 +90,19 @@ void EditorWindow::hide() {
   if (native_) native_->setVisible(false);
 }
 
+void EditorWindow::reveal() {
+  show();
+  refresh();
+}
+
 void EditorWindow::paintPending() {
   if (native_) native_->flush();
 }
 
-void EditorWindow::idle() {
-  if (native_) native_->idle();
+void EditorWindow::service() {
+  if (!native_) return;
+  native_->idle();
+  native_->flush();
 }
 
 void EditorWindow::refresh() {

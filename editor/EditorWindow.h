@@ -42,6 +42,13 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
+  // The editor opened inside the host's window parent: made there at its top
+  // left corner, painted, and unless `shown` is Shown::Later shown and drawn
+  // with the link's values. Null when the window system refuses parent; with
+  // a null parent it is composed headless.
+  enum class Shown { Now, Later };
+  static std::unique_ptr<EditorWindow> openIn(void* parent, ParameterLink& link, Shown shown = Shown::Now);
+
   // True when a native window was asked for and the window system made it.
   bool hasNativeWindow() const { return native_ != nullptr; }
   // True when it was made and is gone since: the host destroyed its window.
@@ -54,11 +61,14 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   void moveTo(int x, int y);
   void show();
   void hide();
+  // Shows the window with the link's current values drawn.
+  void reveal();
   // Paints every region waiting to be painted, now.
   void paintPending();
-  // Window-system events and the timer, for hosts without a shared run loop
-  // (X11: effEditIdle, a CLAP host's timer, an LV2 UI's idle interface).
-  void idle();
+  // Window-system events and the timer, then the painting they caused: what
+  // hosts without a shared run loop call regularly (X11: effEditIdle, a CLAP
+  // host's timer, an LV2 UI's idle interface).
+  void service();
   // Redraws every slider whose value (ParameterLink::value) differs from the
   // one it last drew. The timer does this every 25 ms; a host that pushes
   // a value may call it at once.

@@ -1,8 +1,8 @@
 // What the editor needs from whoever hosts it, and all it knows of the
-// plug-in: read a slot; begin, change and end an edit of a slot. The
-// in-process formats implement it over the plug-in core
-// (formats/CoreParameterLink.h); a UI in another library implements it by
-// writing its host's ports.
+// plug-in: read a slot; begin, change and end an edit of a slot. Each format
+// adapter implements it in its own terms: the VST 2 and CLAP adapters store
+// an edit in their plug-in core and tell their host of it; the LV2 UI, which
+// lives in another library, writes its host's ports.
 //
 // Values the plug-in pushes reach the editor through value(): the editor
 // reads every slot at each timer tick (and at EditorWindow::refresh) and

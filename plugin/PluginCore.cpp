@@ -47,19 +47,6 @@ bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& v
   return parameterValueFromText(slot, text, separator_, value);
 }
 
-void PluginCore::beginEdit(int32_t slot) {
-  if (listener_) listener_->editBegan(slot);
-}
-
-void PluginCore::performEdit(int32_t slot, float value) {
-  setParameter(slot, value);
-  if (listener_) listener_->valueEdited(slot, value);
-}
-
-void PluginCore::endEdit(int32_t slot) {
-  if (listener_) listener_->editEnded(slot);
-}
-
 void PluginCore::selectProgram(int32_t program) {
   if (program < 0 || program >= kProgramCount) return;
   current_.store(program, std::memory_order_relaxed);

@@ -21,7 +21,6 @@
 #include "engine/Engine.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"
-#include "plugin/EditListener.h"
 #include "plugin/Program.h"
 
 namespace torvix {
@@ -56,13 +55,6 @@ class PluginCore {
   // False, value untouched, for text that is no value of slot. Sets nothing.
   // [any-thread]
   bool parameterFromText(int32_t slot, std::string_view text, float& value) const;
-
-  // --- Edits from the plug-in's own editor, reported to the adapter.
-  // The adapter that wants to hear of edits; null for none. [main-thread]
-  void setEditListener(EditListener* listener) { listener_ = listener; }
-  void beginEdit(int32_t slot);                 // [main-thread]
-  void performEdit(int32_t slot, float value);  // setParameter, then the listener [main-thread]
-  void endEdit(int32_t slot);                   // [main-thread]
 
   // --- Programs: 0..kProgramCount - 1; any other index is ignored.
   // Makes program the current one and applies its first kAppliedSlots
@@ -111,7 +103,6 @@ class PluginCore {
   Program programs_[kProgramCount];
   // Read by setParameter on any thread while selectProgram may change it.
   std::atomic<int32_t> current_{kStartProgram};
-  EditListener* listener_ = nullptr;
   // The user's decimal separator, read once when the core is made.
   const char separator_;
 };

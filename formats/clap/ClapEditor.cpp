@@ -57,19 +57,14 @@ bool ClapEditor::setParent(const clap_window_t* window) {
   if (!created_ || window_ || !window || !window->api || std::strcmp(window->api, kApi) != 0) return false;
   void* parent = nativeHandle(*window);
   if (!parent) return false;
-  auto made = std::make_unique<EditorWindow>(parent, link_);
-  // A host window we cannot live in.
-  if (!made->hasNativeWindow()) return false;
-  made->moveTo(0, 0);
-  made->paintPending();
-  window_ = std::move(made);
-  return true;
+  // Shown when the host asks; null for a host window we cannot live in.
+  window_ = EditorWindow::openIn(parent, link_, EditorWindow::Shown::Later);
+  return window_ != nullptr;
 }
 
 bool ClapEditor::show() {
   if (!window_) return false;
-  window_->show();
-  window_->refresh();
+  window_->reveal();
   return true;
 }
 
@@ -81,8 +76,7 @@ bool ClapEditor::hide() {
 
 void ClapEditor::onTimer(clap_id timer) {
   if (!window_ || timer != timer_) return;
-  window_->idle();
-  window_->paintPending();
+  window_->service();
 }
 
 }  // namespace torvix::clap

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "editor/EditorWindow.h"
-#include "formats/CoreParameterLink.h"
+#include "editor/ParameterLink.h"
 #include "formats/clap/abi/ext/Gui.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
 
@@ -24,7 +24,8 @@ class ClapEditor {
   // editor's own 25 ms redraw timer.
   static constexpr uint32_t kTimerMs = 16;
 
-  ClapEditor(ClapPlugin& owner, PluginCore& core) : owner_(owner), link_(core) {}
+  // link must outlive the editor.
+  ClapEditor(ClapPlugin& owner, ParameterLink& link) : owner_(owner), link_(link) {}
   ~ClapEditor();
   ClapEditor(const ClapEditor&) = delete;
   ClapEditor& operator=(const ClapEditor&) = delete;
@@ -44,7 +45,7 @@ class ClapEditor {
 
  private:
   ClapPlugin& owner_;
-  CoreParameterLink link_;
+  ParameterLink& link_;
   const clap_host_timer_support_t* hostTimers_ = nullptr;
   clap_id timer_ = CLAP_INVALID_ID;
   bool created_ = false;

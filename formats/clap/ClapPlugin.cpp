@@ -25,9 +25,7 @@ ClapPlugin::ClapPlugin(const clap_host_t* host)
               hostEntry<&of, &ClapPlugin::onMainThread>},
       host_(host),
       core_(std::make_unique<PluginCore>()),
-      editor_(*this, *core_) {
-  core_->setEditListener(this);
-}
+      editor_(*this, *this) {}
 
 bool ClapPlugin::init() {
   if (initialised_) return false;
@@ -107,13 +105,16 @@ void ClapPlugin::sendEdits(const clap_output_events_t* out) {
   }
 }
 
-void ClapPlugin::editBegan(int32_t slot) { queueEdit({Edit::Kind::Begin, static_cast<uint32_t>(slot), 0.0f}); }
+float ClapPlugin::value(int32_t slot) const { return core_->parameter(slot); }
 
-void ClapPlugin::valueEdited(int32_t slot, float value) {
+void ClapPlugin::beginEdit(int32_t slot) { queueEdit({Edit::Kind::Begin, static_cast<uint32_t>(slot), 0.0f}); }
+
+void ClapPlugin::changeEdit(int32_t slot, float value) {
+  core_->setParameter(slot, value);
   queueEdit({Edit::Kind::Value, static_cast<uint32_t>(slot), value});
 }
 
-void ClapPlugin::editEnded(int32_t slot) { queueEdit({Edit::Kind::End, static_cast<uint32_t>(slot), 0.0f}); }
+void ClapPlugin::endEdit(int32_t slot) { queueEdit({Edit::Kind::End, static_cast<uint32_t>(slot), 0.0f}); }
 
 void ClapPlugin::queueEdit(const Edit& edit) {
   if (edit.param >= kClapParams) return;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 
+#include "editor/ParameterLink.h"
 #include "formats/clap/ClapEditor.h"
 #include "formats/clap/EditQueue.h"
 #include "formats/clap/StateRecord.h"
@@ -18,7 +19,6 @@
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
-#include "plugin/EditListener.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix::clap {
@@ -26,7 +26,7 @@ namespace torvix::clap {
 // Parameters a CLAP host sees: the named ones, their ids the slot numbers.
 inline constexpr uint32_t kClapParams = kNamedParams;
 
-class ClapPlugin final : private EditListener {
+class ClapPlugin final : private ParameterLink {
  public:
   explicit ClapPlugin(const clap_host_t* host);
   ClapPlugin(const ClapPlugin&) = delete;
@@ -68,10 +68,12 @@ class ClapPlugin final : private EditListener {
   const void* extension(const char* id) const;
   void onMainThread();
 
-  // The editor's gestures, queued for the host.
-  void editBegan(int32_t slot) override;
-  void valueEdited(int32_t slot, float value) override;
-  void editEnded(int32_t slot) override;
+  // The editor's link: the core's values; its gestures stored in the core
+  // and queued for the host.
+  float value(int32_t slot) const override;
+  void beginEdit(int32_t slot) override;
+  void changeEdit(int32_t slot, float value) override;
+  void endEdit(int32_t slot) override;
   void queueEdit(const Edit& edit);
   void requestFlush();
 

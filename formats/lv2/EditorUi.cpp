@@ -17,10 +17,10 @@ namespace torvix::lv2 {
 namespace {
 
 struct EditorUi {
-  EditorUi(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch, void* parent)
-      : link(write, controller, touch), window(parent, link) {}
+  EditorUi(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
+      : link(write, controller, touch) {}
   PortLink link;
-  EditorWindow window;  // after the link, which it refers to
+  std::unique_ptr<EditorWindow> window;  // after the link, which it refers to
 };
 
 const void* feature(const LV2_Feature* const* features, const char* uri) {
@@ -38,18 +38,15 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
   const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
   std::unique_ptr<EditorUi> ui;
   try {
-    ui = std::make_unique<EditorUi>(write, controller, touch, parent);
+    ui = std::make_unique<EditorUi>(write, controller, touch);
+    ui->window = EditorWindow::openIn(parent, ui->link);
   } catch (...) {
     return nullptr;  // out of memory or fonts: no editor rather than an exception into the host
   }
-  if (!ui->window.hasNativeWindow()) return nullptr;
+  if (!ui->window) return nullptr;
   if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
-    resize->ui_resize(resize->handle, ui->window.width(), ui->window.height());
-  ui->window.moveTo(0, 0);
-  ui->window.paintPending();
-  ui->window.show();
-  ui->window.refresh();
-  *widget = ui->window.nativeHandle();
+    resize->ui_resize(resize->handle, ui->window->width(), ui->window->height());
+  *widget = ui->window->nativeHandle();
   return ui.release();
 }
 
@@ -58,15 +55,14 @@ void cleanup(LV2UI_Handle handle) { delete static_cast<EditorUi*>(handle); }
 // [main-thread]
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
   auto* ui = static_cast<EditorUi*>(handle);
-  if (ui->link.portEvent(port, size, protocol, buffer)) ui->window.refresh();
+  if (ui->link.portEvent(port, size, protocol, buffer)) ui->window->refresh();
 }
 
 // [main-thread] Linux hosts share no run loop with the UI: its window's
 // events and its timer are serviced here.
 int idle(LV2UI_Handle handle) {
   auto* ui = static_cast<EditorUi*>(handle);
-  ui->window.idle();
-  ui->window.paintPending();
+  ui->window->service();
   return 0;
 }
 

@@ -20,17 +20,16 @@ bool Vst2Editor::open(void* parent) {
     window_.reset();
     openCount_ = 0;
   }
-  if (!window_) {
-    auto created = std::make_unique<EditorWindow>(parent, link_);
+  if (window_) {
+    // Opened again without a close in between: the same window, shown.
+    window_->paintPending();
+    window_->reveal();
+  } else {
+    window_ = EditorWindow::openIn(parent, link_);
     // A host window we cannot live in: tell the host the editor did not open.
-    if (parent && !created->hasNativeWindow()) return false;
-    created->moveTo(0, 0);
-    window_ = std::move(created);
+    if (!window_) return false;
   }
   ++openCount_;
-  window_->paintPending();
-  window_->show();
-  window_->refresh();
   return true;
 }
 
@@ -41,9 +40,7 @@ void Vst2Editor::close() {
 }
 
 void Vst2Editor::idle() {
-  if (!window_) return;
-  window_->idle();
-  window_->paintPending();
+  if (window_) window_->service();
 }
 
 }  // namespace torvix

@@ -6,14 +6,15 @@
 #include <memory>
 
 #include "editor/EditorWindow.h"
-#include "formats/CoreParameterLink.h"
+#include "editor/ParameterLink.h"
 #include "formats/vst2/aeffect.h"
 
 namespace torvix {
 
 class Vst2Editor {
  public:
-  explicit Vst2Editor(PluginCore& core) : link_(core) {}
+  // link must outlive the editor.
+  explicit Vst2Editor(ParameterLink& link) : link_(link) {}
 
   // effEditGetRect: the window's size, open or not. [main-thread]
   vst2::ERect* rect();
@@ -26,7 +27,7 @@ class Vst2Editor {
   void idle();
 
  private:
-  CoreParameterLink link_;
+  ParameterLink& link_;
   std::unique_ptr<EditorWindow> window_;
   int32_t openCount_ = 0;
   vst2::ERect rect_{};

@@ -44,21 +44,23 @@ Vst2Plugin::Vst2Plugin(vst2::audioMasterCallback host) : host_(host) {
   effect_.version = 1;
   effect_.processReplacing = hostEntry<&self, &Vst2Plugin::processReplacing>;
   callHost(vst2::audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
-  core_.setEditListener(this);
 }
 
 intptr Vst2Plugin::callHost(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
   return host_ ? host_(&effect_, opcode, index, value, ptr, opt) : 0;
 }
 
-// Hosts record touch automation between the begin and the end of an edit.
-void Vst2Plugin::editBegan(int32_t slot) { callHost(vst2::audioMasterBeginEdit, slot, 0, nullptr, 0.0f); }
+float Vst2Plugin::value(int32_t slot) const { return core_.parameter(slot); }
 
-void Vst2Plugin::valueEdited(int32_t slot, float value) {
+// Hosts record touch automation between the begin and the end of an edit.
+void Vst2Plugin::beginEdit(int32_t slot) { callHost(vst2::audioMasterBeginEdit, slot, 0, nullptr, 0.0f); }
+
+void Vst2Plugin::changeEdit(int32_t slot, float value) {
+  core_.setParameter(slot, value);
   callHost(vst2::audioMasterAutomate, slot, 0, nullptr, value);
 }
 
-void Vst2Plugin::editEnded(int32_t slot) { callHost(vst2::audioMasterEndEdit, slot, 0, nullptr, 0.0f); }
+void Vst2Plugin::endEdit(int32_t slot) { callHost(vst2::audioMasterEndEdit, slot, 0, nullptr, 0.0f); }
 
 void Vst2Plugin::process(float** inputs, float** outputs, int32 frames) {
   core_.processAccumulating(inputs, outputs, frames);

@@ -3,14 +3,14 @@
 // knows AEffect besides the entry point.
 #pragma once
 
+#include "editor/ParameterLink.h"
 #include "formats/vst2/Vst2Editor.h"
 #include "formats/vst2/aeffect.h"
-#include "plugin/EditListener.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix {
 
-class Vst2Plugin final : private EditListener {
+class Vst2Plugin final : private ParameterLink {
  public:
   // Asks the host for its sample rate, as hosts have always seen; the
   // engine's timing base stays the core's own. [main-thread]
@@ -29,11 +29,13 @@ class Vst2Plugin final : private EditListener {
   float getParameter(vst2::int32 index);                                       // [any-thread]
 
  private:
-  // The editor's edits, told to the host: audioMasterBeginEdit at the press,
-  // audioMasterAutomate on each value, audioMasterEndEdit at the release.
-  void editBegan(int32_t slot) override;
-  void valueEdited(int32_t slot, float value) override;
-  void editEnded(int32_t slot) override;
+  // The editor's link: the core's values; its edits stored in the core and
+  // told to the host, audioMasterBeginEdit at the press, audioMasterAutomate
+  // on each value, audioMasterEndEdit at the release. [main-thread]
+  float value(int32_t slot) const override;
+  void beginEdit(int32_t slot) override;
+  void changeEdit(int32_t slot, float value) override;
+  void endEdit(int32_t slot) override;
 
   vst2::intptr dispatchOpcode(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::intptr callHost(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
@@ -45,7 +47,7 @@ class Vst2Plugin final : private EditListener {
   vst2::AEffect effect_{};
   PluginCore core_;
   // Released before the core it refers to.
-  Vst2Editor editor_{core_};
+  Vst2Editor editor_{*this};
 };
 
 }  // namespace torvix
