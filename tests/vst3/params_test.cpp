@@ -139,34 +139,46 @@ TEST_F(Vst3BesideVst2Test, ProgramListIsTheVst2Programs) {
 }
 
 // A program chosen on the controller shows its values at once; chosen in
-// the processor's parameter changes, it loads as VST 2's setProgram does.
+// the processor's parameter changes, it loads as VST 2's setProgram does,
+// which for the program already current keeps the values as they are.
 TEST_F(Vst3BesideVst2Test, SelectingAProgramLoadsItAsVst2Does) {
-  for (int32_t p : {5, 0, 7}) {
+  const auto history = [](host::Vst3Instance& vst3, int32_t program) {
+    auto first = changes();
+    first->add(1, 0, 0.123);
+    vst3.setValue(1, 0.123);
+    ASSERT_EQ(vst3.flush(*first), vst3::kResultOk);
+    vst3.handler().clear();
+    flushProgram(vst3, program);
+  };
+  for (int32_t p = 0; p < 8; ++p) {
     auto vst3 = newVst3();
     auto vst2 = newVst2();
     ASSERT_TRUE(vst3 && vst2);
+    const vst3::ParameterInfo selector = programParameter(*vst3);
+    const bool current = std::lround(vst3->value(selector.id) * selector.stepCount) == p;
+    EXPECT_EQ(current, vst2->getProgram() == p);
     vst2->setParameter(1, 0.123f);
-    auto first = changes();
-    first->add(1, 0, 0.123);
-    vst3->setValue(1, 0.123);
-    ASSERT_EQ(vst3->flush(*first), vst3::kResultOk);
-    vst3->handler().clear();
     vst2->setProgram(p);
-    flushProgram(*vst3, p);
-    for (vst3::ParamID id = 0; id < 22; ++id) {
+    history(*vst3, p);
+    for (vst3::ParamID id = 0; id < 22; ++id)
       EXPECT_EQ(vst3->value(id), vst2->getParameter(static_cast<int32_t>(id))) << "program " << p << ", " << id;
-      EXPECT_EQ(static_cast<float>(vst3->value(id)), factory::kPrograms[p].values[id]);
-    }
+    EXPECT_EQ(vst3->value(selector.id), p / 7.0);
     const auto calls = vst3->handler().calls();
-    EXPECT_NE(
-        std::find(calls.begin(), calls.end(), host::HandlerCall{host::HandlerCall::Restart, vst3::kParamValuesChanged}),
-        calls.end())
-        << "the host rereads the values";
-    // The processor took it too: its state is that of the program.
-    auto fresh = newVst3();
-    ASSERT_TRUE(fresh);
-    flushProgram(*fresh, p);
-    EXPECT_EQ(vst3->componentState(), fresh->componentState());
+    const bool reread =
+        std::find(calls.begin(), calls.end(),
+                  host::HandlerCall{host::HandlerCall::Restart, vst3::kParamValuesChanged}) != calls.end();
+    if (current) {
+      EXPECT_FALSE(reread) << "the current program " << p << ": nothing changed";
+      continue;
+    }
+    for (vst3::ParamID id = 0; id < 22; ++id)
+      EXPECT_EQ(static_cast<float>(vst3->value(id)), factory::kPrograms[p].values[id]) << "program " << p;
+    EXPECT_TRUE(reread) << "the host rereads the values";
+    // The processor took it too: a controller given its state shows them.
+    const auto state = vst3->componentState();
+    auto other = newVst3();
+    ASSERT_TRUE(state && other && other->loadState(*state));
+    EXPECT_EQ(controllerValues(*other), controllerValues(*vst3)) << "program " << p;
   }
 }
 
