@@ -55,6 +55,23 @@ double ParameterLaw::shownNumber(float value) const {
   return 0.0;
 }
 
+double ParameterLaw::unitNumber(float value) const {
+  const double v = value;
+  switch (kind_) {
+    case Kind::Decibels:
+      return v * range_ - range_;
+    case Kind::StageCount:
+      return lastStageIndex(value) + 1;
+    case Kind::Percent:
+      return v * 100.0;
+    case Kind::SweepSpeed:
+      return kSlowestHz * std::exp2(kSpeedOctaves * v);
+    case Kind::DelayTime:
+      return kLongestMs * v * v;
+  }
+  return 0.0;
+}
+
 float ParameterLaw::valueOfNumber(double number) const {
   double v = 0.0;
   switch (kind_) {

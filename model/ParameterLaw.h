@@ -80,6 +80,10 @@ class ParameterLaw {
   // The number that text shows for a value, in unit(); 0 for "Off". Never
   // falls as the value rises. [any-thread]
   double shownNumber(float value) const;
+  // The unrounded number in unit() a value stands for: the inverse of
+  // valueOfNumber. A stage count is whole; a sweep at 0, which the readout
+  // calls Off, gives the slowest speed. [any-thread]
+  double unitNumber(float value) const;
   // The value (0..1) whose unrounded number in unit() is `number`; numbers
   // beyond the law's ends give its ends. For a stage count, the middle of
   // the values that show it. [any-thread]

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
 #include "model/ProductIdentity.h"
@@ -18,9 +19,12 @@ constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
-    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
 
 std::string literal(const std::string& text) {
   std::string quoted = "\"";
@@ -43,7 +47,9 @@ std::string decimal(float value) {
 
 std::string parameterName(int index) { return kParameterModel[index].hostName; }
 std::string programName(int program) { return kPresets[static_cast<size_t>(program)].name; }
-float presetValue(int program, int index) { return kPresets[static_cast<size_t>(program)].values[index]; }
+float presetPortValue(int program, int index) {
+  return portValue(index, kPresets[static_cast<size_t>(program)].values[index]);
+}
 
 std::string presetUri(int program) { return std::string(kPresetUriPrefix) + symbolOf(programName(program)); }
 
@@ -55,6 +61,35 @@ void requireDistinct(std::string (*name)(int), int count, const char* what) {
     const std::string symbol = symbolOf(name(i));
     if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0])) || !seen.insert(symbol).second)
       throw std::runtime_error(std::string(what) + " '" + name(i) + "' gives no distinct symbol");
+  }
+}
+
+// The unit and the properties hosts read to show and to drive a port as the
+// readout does: rates along a logarithmic scale with their bottom named as
+// the readout names it, whole stage counts.
+void controlPortUnit(std::ostream& out, int index) {
+  const ParameterLaw& law = kParameterModel[index].law;
+  switch (law.kind()) {
+    case ParameterLaw::Kind::Decibels:
+      out << "        units:unit units:db ;\n";
+      return;
+    case ParameterLaw::Kind::Percent:
+      out << "        units:unit units:pc ;\n";
+      return;
+    case ParameterLaw::Kind::DelayTime:
+      out << "        units:unit units:ms ;\n";
+      return;
+    case ParameterLaw::Kind::SweepSpeed:
+      out << "        units:unit units:hz ;\n"
+          << "        lv2:portProperty pprops:logarithmic ;\n"
+          << "        lv2:scalePoint [\n            rdfs:label " << literal(ParameterLaw::kOff)
+          << " ;\n            rdf:value " << decimal(portValue(index, 0.0f)) << " ;\n        ] ;\n";
+      return;
+    case ParameterLaw::Kind::StageCount:
+      out << "        units:unit [\n            a units:Unit ;\n            rdfs:label \"stages\" ;\n"
+          << "            units:symbol \"stages\" ;\n            units:render \"%d stages\" ;\n        ] ;\n"
+          << "        lv2:portProperty lv2:integer ;\n";
+      return;
   }
 }
 
@@ -117,8 +152,11 @@ std::string pluginTtl() {
         << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
         << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
         << "        lv2:name " << literal(parameterName(i)) << " ;\n"
-        << "        lv2:default " << decimal(presetValue(kStartProgram, i)) << " ;\n"
-        << "        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n    ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+        << "        lv2:default " << decimal(presetPortValue(kStartProgram, i)) << " ;\n"
+        << "        lv2:minimum " << decimal(portValue(i, 0.0f)) << " ;\n"
+        << "        lv2:maximum " << decimal(portValue(i, 1.0f)) << " ;\n";
+    controlPortUnit(out, i);
+    out << "    ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
   }
   // Hosts name the maker from the project's maintainer; a plug-in itself is
   // no doap:Project, so the validator wants the maintainer on the project.
@@ -148,7 +186,7 @@ std::string presetsTtl() {
         << "    lv2:port\n";
     for (int i = 0; i < kNamedParams; ++i) {
       out << "        [ lv2:symbol " << literal(symbolOf(parameterName(i))) << " ; pset:value "
-          << decimal(presetValue(p, i)) << " ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+          << decimal(presetPortValue(p, i)) << " ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
     }
     if (p + 1 < kProgramCount) out << '\n';
   }

@@ -11,6 +11,7 @@
 
 #include "base/HostEntry.h"
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix::lv2 {
@@ -19,7 +20,7 @@ namespace {
 class DspInstance {
  public:
   DspInstance() {
-    for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(core_.parameter(i));
+    for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(portValue(i, core_.parameter(i)));
   }
 
   // [audio-thread]
@@ -48,16 +49,17 @@ class DspInstance {
   // with no tail of what it heard before.
   void activate() { core_.clearAudioHistory(); }
 
-  // [audio-thread] A port's value reaches the core only when it changed, so
-  // that the engine sees exactly the writes a VST 2 host makes for the same
-  // values. Compared as bits: a NaN the host keeps sending is one change.
+  // [audio-thread] A port's value reaches the core, as the value it stands
+  // for, only when it changed, so that the engine sees exactly the writes a
+  // VST 2 host makes for the same values. Compared as bits: a NaN the host
+  // keeps sending is one change.
   void run(uint32_t frames) {
     for (int i = 0; i < kNamedParams; ++i) {
       if (!controls_[i]) continue;
       const float value = *controls_[i];
       if (std::bit_cast<uint32_t>(value) == applied_[i]) continue;
       applied_[i] = std::bit_cast<uint32_t>(value);
-      core_.setParameter(i, value);
+      core_.setParameter(i, parameterValue(i, value));
     }
     if (!inputs_[0] || !inputs_[1] || !outputs_[0] || !outputs_[1]) return;
     // The core counts frames in a signed 32-bit int.

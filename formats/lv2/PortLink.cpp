@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "formats/lv2/Bundle.h"
-#include "model/Numeric.h"
+#include "formats/lv2/PortValue.h"
 #include "model/Presets.h"
 
 namespace torvix::lv2 {
@@ -15,7 +15,8 @@ uint32_t portOf(int32_t slot) { return kFirstControlPort + static_cast<uint32_t>
 
 PortLink::PortLink(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
     : write_(write), controller_(controller), touch_(touch) {
-  std::memcpy(values_, kPresets[kStartProgram].values, sizeof values_);
+  for (int32_t slot = 0; slot < kNamedParams; ++slot)
+    values_[slot] = parameterValue(slot, portValue(slot, kPresets[kStartProgram].values[slot]));
 }
 
 float PortLink::value(int32_t slot) const { return named(slot) ? values_[slot] : 0.0f; }
@@ -27,7 +28,8 @@ void PortLink::beginEdit(int32_t slot) {
 void PortLink::changeEdit(int32_t slot, float value) {
   if (!named(slot)) return;
   values_[slot] = value;
-  write_(controller_, portOf(slot), sizeof value, 0, &value);
+  const float port = portValue(slot, value);
+  write_(controller_, portOf(slot), sizeof port, 0, &port);
 }
 
 void PortLink::endEdit(int32_t slot) {
@@ -36,10 +38,11 @@ void PortLink::endEdit(int32_t slot) {
 
 bool PortLink::portEvent(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
   if (protocol != 0 || size != sizeof(float) || port < kFirstControlPort || port >= portOf(kNamedParams)) return false;
-  float value = 0.0f;
-  std::memcpy(&value, buffer, sizeof value);
+  float portValue = 0.0f;
+  std::memcpy(&portValue, buffer, sizeof portValue);
   // Shown as the DSP applies it: a host may send what a port's range excludes.
-  values_[port - kFirstControlPort] = clampParameter(value);
+  const auto slot = static_cast<int32_t>(port - kFirstControlPort);
+  values_[slot] = parameterValue(slot, portValue);
   return true;
 }
 

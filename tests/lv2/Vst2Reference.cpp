@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "formats/lv2/PortValue.h"
 #include "model/ParameterModel.h"
+#include "model/Parameters.h"
 
 namespace torvix::test {
 
@@ -40,6 +42,11 @@ int Vst2Reference::programNamed(const std::string& name) {
   for (int p = 0; p < plugin_->effect().numPrograms; ++p)
     if (plugin_->getProgramNameIndexed(p) == name) return p;
   return -1;
+}
+
+void stagesAsTheirPortGives(host::Plugin& plugin) {
+  plugin.setParameter(ParamBands,
+                      lv2::parameterValue(ParamBands, lv2::portValue(ParamBands, plugin.getParameter(ParamBands))));
 }
 
 }  // namespace torvix::test

@@ -37,4 +37,9 @@ class Vst2Reference {
   std::unique_ptr<host::Plugin> plugin_;
 };
 
+// Sets the stage count to the value its whole-number LV2 port stands for,
+// the middle of the values that show the same count: where the LV2 editor
+// draws the slider for a port the host reports.
+void stagesAsTheirPortGives(host::Plugin& plugin);
+
 }  // namespace torvix::test

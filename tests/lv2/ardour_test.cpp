@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
@@ -79,7 +80,8 @@ TEST_F(ArdourTest, LoadsEveryPresetWithTheVst2ProgramsValues) {
       double value = 0.0;
       lines >> index >> value;
       ++values;
-      EXPECT_EQ(static_cast<float>(value), reference->getParameter(named.at(static_cast<size_t>(index)))) << index;
+      const int parameter = named.at(static_cast<size_t>(index));
+      EXPECT_EQ(static_cast<float>(value), lv2::portValue(parameter, reference->getParameter(parameter))) << index;
     }
     EXPECT_EQ(values, named.size());
   }

@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
+#include "model/ParameterModel.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/PortValues.h"
 #include "tests/lv2/Process.h"
@@ -144,11 +146,23 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
     EXPECT_NE(port.at("Type").find("InputPort"), std::string::npos);
     EXPECT_EQ(port.at("Name"), vst2.plugin().getParameterName(i));
     EXPECT_TRUE(symbols.insert(port.at("Symbol")).second) << port.at("Symbol");
-    EXPECT_EQ(port.at("Minimum"), "0.000000");
-    EXPECT_EQ(port.at("Maximum"), "1.000000");
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%f", static_cast<double>(vst2.startValue(i)));
-    EXPECT_EQ(port.at("Default"), expected);
+    const auto shown = [](float value) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+      return std::string(text);
+    };
+    EXPECT_EQ(port.at("Minimum"), shown(lv2::portValue(i, 0.0f)));
+    EXPECT_EQ(port.at("Maximum"), shown(lv2::portValue(i, 1.0f)));
+    EXPECT_EQ(port.at("Default"), shown(lv2::portValue(i, vst2.startValue(i))));
+    // Rates along a logarithmic scale with Off at the bottom, whole stages.
+    const ParameterLaw::Kind kind = kParameterModel[i].law.kind();
+    const auto properties = port.find("Properties");
+    const std::string listed = properties == port.end() ? "" : properties->second;
+    EXPECT_EQ(listed.find("port-props#logarithmic") != std::string::npos, kind == ParameterLaw::Kind::SweepSpeed);
+    EXPECT_EQ(listed.find("lv2core#integer") != std::string::npos, kind == ParameterLaw::Kind::StageCount);
+    if (kind == ParameterLaw::Kind::SweepSpeed) {
+      EXPECT_EQ(port.at("Scale Points"), "0.026855469 = \"Off\"");
+    }
   }
 }
 
@@ -201,10 +215,14 @@ TEST_F(Lv2applyTest, EveryPresetRendersAsTheVst2ProgramOfItsName) {
 }
 
 TEST_F(Lv2applyTest, ValuesGivenOnTheCommandLineRenderAsTheSameVst2Parameters) {
-  // 16 stages, no limiter threshold, full dry and two sweeps stopped: the
-  // ends of the ranges, on top of the start program's values.
-  const std::vector<float> lv2 = lv2apply(
-      {{"bands", "1"}, {"limit", "0"}, {"dry", "1"}, {"initial_in_delay_speed", "0"}, {"final_out_delay_speed", "0"}});
+  // 16 stages, no limiter threshold, full dry and two sweeps stopped (Off,
+  // the slowest rate): the ends of the ranges in their units, on top of the
+  // start program's values.
+  const std::vector<float> lv2 = lv2apply({{"bands", "16"},
+                                           {"limit", "-10"},
+                                           {"dry", "0"},
+                                           {"initial_in_delay_speed", "0.02685546875"},
+                                           {"final_out_delay_speed", "0.02685546875"}});
   const std::vector<float> reference =
       torvixRender({"--set", "3=1", "--set", "2=0", "--set", "1=1", "--set", "14=0", "--set", "21=0"});
   EXPECT_TRUE(sameBits(lv2, reference));

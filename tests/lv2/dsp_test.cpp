@@ -10,6 +10,7 @@
 #include <set>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Vst2Reference.h"
 #include "tests/tools/SoundFiles.h"
@@ -64,7 +65,7 @@ TEST_F(DspTest, ControlPortsCarryStableSymbolsAndTheStartProgramsValues) {
     if (static_cast<size_t>(i) < std::size(symbols)) {
       EXPECT_EQ(host.portSymbol(controlPort(i)), symbols[i]);
     }
-    EXPECT_TRUE(sameBits(host.portDefault(controlPort(i)), vst2.startValue(i)));
+    EXPECT_TRUE(sameBits(host.portDefault(controlPort(i)), lv2::portValue(i, vst2.startValue(i))));
   }
 }
 
@@ -83,17 +84,18 @@ TEST_F(DspTest, EveryPresetSetsThePortsAsTheVst2ProgramOfItsName) {
     for (const int i : named) {
       const std::string symbol = host.portSymbol(controlPort(i));
       ASSERT_TRUE(preset.values.count(symbol)) << symbol;
-      EXPECT_TRUE(sameBits(preset.values.at(symbol), reference->getParameter(i))) << symbol;
+      EXPECT_TRUE(sameBits(preset.values.at(symbol), lv2::portValue(i, reference->getParameter(i)))) << symbol;
     }
   }
 }
 
-// A control port written before block `block`; the VST 2 build gets the
-// same value through setParameter at the same point.
+// A control port written before block `block`, in the port's unit; the
+// VST 2 build gets the value it stands for through setParameter at the same
+// point.
 struct Change {
   size_t block;
   int parameter;
-  float value;
+  float port;
 };
 
 struct DspCase {
@@ -144,7 +146,7 @@ class DspAudioTest : public DspTest {
     size_t offset = 0;
     for (size_t b = 0; b < c.blocks.size(); ++b) {
       for (const Change& change : c.changes)
-        if (change.block == b) controls[static_cast<size_t>(change.parameter)] = change.value;
+        if (change.block == b) controls[static_cast<size_t>(change.parameter)] = change.port;
       Audio& from = c.inPlace ? out : source;
       lilv_instance_connect_port(instance.get(), lv2::kAudioInLeft, from.left.data() + offset);
       lilv_instance_connect_port(instance.get(), lv2::kAudioInRight, from.right.data() + offset);
@@ -163,7 +165,8 @@ class DspAudioTest : public DspTest {
     size_t offset = 0;
     for (size_t b = 0; b < c.blocks.size(); ++b) {
       for (const Change& change : c.changes)
-        if (change.block == b) plugin->setParameter(change.parameter, change.value);
+        if (change.block == b)
+          plugin->setParameter(change.parameter, lv2::parameterValue(change.parameter, change.port));
       float* inputs[2] = {source.left.data() + offset, source.right.data() + offset};
       float* outputs[2] = {out.left.data() + offset, out.right.data() + offset};
       plugin->processReplacing(inputs, outputs, static_cast<vst2::int32>(c.blocks[b]));
@@ -179,11 +182,20 @@ TEST_F(DspAudioTest, AudioIsTheVst2BuildsBitForBit) {
   const DspCase cases[] = {
       {"blocks of many sizes, 0 among them", sizes, {}},
       {"in place", sizes, {}, true},
-      {"ports changed between blocks",
+      {"ports changed between blocks: 16 stages, -20 dB, -10 dB, Off, 7.5 Hz, 2 stages, 0 dB, 31.2 ms",
        sizes,
-       {{2, 3, 1.0f}, {2, 0, 0.5f}, {5, 2, 0.0f}, {8, 14, 0.0f}, {8, 8, 0.9f}, {11, 3, 0.0625f}, {12, 1, 1.0f}}},
-      {"a port set and set back", sizes, {{3, 3, 0.2f}, {4, 3, 0.5125f}}},
-      {"values outside 0..1 and NaN, clamped as in VST 2", sizes, {{1, 2, 1.5f}, {3, 3, -0.25f}, {6, 0, nan}}},
+       {{2, 3, 16.0f},
+        {2, 0, -20.0f},
+        {5, 2, -10.0f},
+        {8, 14, 55.0f / 2048.0f},
+        {8, 8, 7.5f},
+        {11, 3, 2.0f},
+        {12, 1, 0.0f},
+        {12, 10, 31.2f}}},
+      {"a port set and set back", sizes, {{3, 3, 4.0f}, {4, 3, 9.0f}}},
+      {"values outside the ranges and NaN, at the ranges' ends",
+       sizes,
+       {{1, 2, 6.0f}, {3, 3, -4.0f}, {6, 0, nan}, {7, 12, 900.0f}, {7, 9, 0.0f}}},
       {"a host rate of 48 kHz: the engine keeps its own timing", sizes, {}, false, 48000.0},
   };
   for (const DspCase& c : cases) {

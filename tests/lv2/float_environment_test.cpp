@@ -36,7 +36,7 @@ std::vector<float> render(LilvHost& host, const Registers& state, const Sound& i
   constexpr size_t kBlock = 300;
   for (size_t offset = 0; offset < inL.size(); offset += kBlock) {
     const auto frames = static_cast<uint32_t>(std::min(kBlock, inL.size() - offset));
-    controls[ParamBands] = offset < inL.size() / 2 ? 0.3f : 1.0f;
+    controls[ParamBands] = offset < inL.size() / 2 ? 5.0f : 16.0f;  // stages
     lilv_instance_connect_port(instance.get(), lv2::kAudioInLeft, inL.data() + offset);
     lilv_instance_connect_port(instance.get(), lv2::kAudioInRight, inR.data() + offset);
     lilv_instance_connect_port(instance.get(), lv2::kAudioOutLeft, outL.data() + offset);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "host/vst2/EditorHost.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
@@ -104,11 +105,13 @@ class JalvTest : public ScratchTest {
   }
 
   // The VST 2 editor of a new instance on `program`, in the project's own
-  // host; `act` runs with it open, and the picture is taken after.
+  // host, its stage count where the LV2 editor draws it; `act` runs with it
+  // open, and the picture is taken after.
   template <typename Act>
   host::Screenshot vst2Editor(int program, Act act) {
     auto plugin = vst2.newInstance();
     plugin->setProgram(program);
+    stagesAsTheirPortGives(*plugin);
     host::EditorHost editor(*plugin);
     std::string error;
     if (!editor.open(error)) throw std::runtime_error(error);
@@ -201,7 +204,7 @@ TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   const auto states = portValuesIn(saved + "/state.ttl");
   ASSERT_EQ(states.size(), 1u);
   std::map<std::string, std::string> values(states[0].values.begin(), states[0].values.end());
-  EXPECT_EQ(std::stof(values.at("dry")), kDraggedValue);
+  EXPECT_EQ(std::stof(values.at("dry")), lv2::portValue(ParamDry, kDraggedValue));
   EXPECT_EQ(values.size(), static_cast<size_t>(kNamedParams));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/lv2/Bundle.h"
+#include "formats/lv2/PortValue.h"
 #include "host/ParentWindow.h"
 #include "host/vst2/EditorHost.h"
 #include "model/EditorLayout.h"
@@ -183,19 +184,27 @@ TEST_F(UiTest, DrawsThePortValuesTheHostReportsAsTheVst2EditorDrawsItsParameters
   const Case cases[] = {
       {"program 0", 0, {}},
       {"program 3", 3, {}},
-      {"program 5 with values outside 0..1, drawn clamped", 5, {{ParamBands, 1.5f}, {ParamWet, -0.5f}}},
+      {"program 5 with values beyond the ranges, drawn at their ends", 5, {{ParamBands, 40.0f}, {ParamWet, -60.0f}}},
+      {"program 6 with other values in units",
+       6,
+       {{ParamBands, 3.0f}, {ParamLimit, -2.5f}, {ParamFinalOutDelayMax, 31.25f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const host::Screenshot reference = vst2Picture([&](host::Plugin& plugin) {
-      plugin.setProgram(c.program);
-      for (const auto& [parameter, value] : c.extra) plugin.setParameter(parameter, value);
-    });
     auto program = vst2.newInstance();
     program->setProgram(c.program);
+    // A stage count port stands for the middle of the values that show it:
+    // the VST 2 editor draws that value.
+    const host::Screenshot reference = vst2Picture([&](host::Plugin& plugin) {
+      plugin.setProgram(c.program);
+      plugin.setParameter(
+          ParamBands, lv2::parameterValue(ParamBands, lv2::portValue(ParamBands, program->getParameter(ParamBands))));
+      for (const auto& [parameter, port] : c.extra)
+        plugin.setParameter(parameter, lv2::parameterValue(parameter, port));
+    });
     ASSERT_TRUE(open());
-    for (const int i : vst2.namedParameters()) portEvent(i, program->getParameter(i));
-    for (const auto& [parameter, value] : c.extra) portEvent(parameter, value);
+    for (const int i : vst2.namedParameters()) portEvent(i, lv2::portValue(i, program->getParameter(i)));
+    for (const auto& [parameter, port] : c.extra) portEvent(parameter, port);
     idleFor(200ms);
     const host::Screenshot shown = parent->capture();
     EXPECT_TRUE(shown.pixels == reference.pixels);
@@ -242,7 +251,14 @@ TEST_F(UiTest, ADragWritesThePortBetweenTouchesWithTheVst2EditorsValues) {
     EXPECT_EQ(w.port, port);
     written.push_back(w.value);
   }
-  EXPECT_EQ(written, automated);
+  // In dB, each one standing for the VST 2 editor's value, float for float.
+  std::vector<float> expected;
+  for (const float value : automated) expected.push_back(lv2::portValue(ParamLimit, value));
+  EXPECT_EQ(written, expected);
+  for (const float w : written) EXPECT_TRUE(w >= -10.0f && w <= 0.0f) << w;
+  std::vector<float> meant;
+  for (const float w : written) meant.push_back(lv2::parameterValue(ParamLimit, w));
+  EXPECT_EQ(meant, automated);
   ASSERT_EQ(side.touches.size(), 2u);
   EXPECT_EQ(side.touches.front(), std::make_pair(port, true));
   EXPECT_EQ(side.touches.back(), std::make_pair(port, false));
@@ -251,7 +267,10 @@ TEST_F(UiTest, ADragWritesThePortBetweenTouchesWithTheVst2EditorsValues) {
 }
 
 TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBack) {
-  const host::Screenshot reference = vst2Picture([](host::Plugin& plugin) { plugin.setProgram(2); });
+  const host::Screenshot reference = vst2Picture([](host::Plugin& plugin) {
+    plugin.setProgram(2);
+    stagesAsTheirPortGives(plugin);
+  });
   auto program = vst2.newInstance();
   program->setProgram(2);
   const auto* idle =
@@ -264,8 +283,10 @@ TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBac
     };
     inHostState("instantiate", [&] { open(); });
     ASSERT_TRUE(handle);
-    for (const int i : vst2.namedParameters())
-      inHostState("port event", [&] { portEvent(i, program->getParameter(i)); });
+    for (const int i : vst2.namedParameters()) {
+      const float port = lv2::portValue(i, program->getParameter(i));
+      inHostState("port event", [&] { portEvent(i, port); });
+    }
     auto idleRounds = [&](int rounds) {
       for (int round = 0; round < rounds; ++round) {
         parent->pumpEvents();
