@@ -1,5 +1,7 @@
 #include "bench/workload.h"
 
+#include "engine/AudioEngine.h"
+#include "model/ParameterModel.h"
 #include "model/Presets.h"
 
 namespace torvix::bench {
@@ -35,7 +37,7 @@ const float* noiseChannel(int channel) { return channel == 0 ? noise().left.data
 
 namespace {
 
-float bandsFor(int stages) { return (static_cast<float>(stages) - 0.5f) / 15.99f; }
+float bandsFor(int stages) { return kParameterModel[ParamBands].law.valueOfNumber(stages); }
 
 constexpr int32_t kTapSlots[] = {ParamInitialInDelayMin,  ParamFinalInDelayMin,    ParamInitialInDelayMax,
                                  ParamFinalInDelayMax,    ParamInitialOutDelayMin, ParamFinalOutDelayMin,
@@ -44,11 +46,10 @@ constexpr int32_t kTapSlots[] = {ParamInitialInDelayMin,  ParamFinalInDelayMin, 
 // A new instance's program with Bands at the middle of the range that gives
 // `stages` stages (0: as the program has it).
 // A tap parameter at 0 is a tap of 1 frame.
-template <class E>
+template <AudioEngine E>
 void startInstance(E& engine, int stages, Taps taps = Taps::Program) {
   engine.initialise(44100.0f);
-  for (int32_t slot = 0; slot < kAppliedSlots; ++slot)
-    engine.setParameter(slot, slot < kNamedParams ? kPresets[kStartProgram].values[slot] : 0.0f);
+  for (int32_t slot = 0; slot < kAppliedSlots; ++slot) engine.setParameter(slot, parameterDefault(slot));
   if (stages > 0) engine.setParameter(ParamBands, bandsFor(stages));
   if (taps == Taps::OneFrame) {
     for (const int32_t slot : kTapSlots) engine.setParameter(slot, 0.0f);

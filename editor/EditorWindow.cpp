@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/art/Artwork.h"
+#include "model/ProductIdentity.h"
 #include "ui/BmpFile.h"
 #include "ui/Panel.h"
 
@@ -25,7 +26,7 @@ EditorWindow::EditorWindow(void* parent, ParameterLink& link)
       link_(link),
       timer_(layout::kTimerMs) {
   buildLayout();
-  readout_->show("Torvix", "Brisvander");
+  readout_->show(product::kEditorBanner.first, product::kEditorBanner.second);
   // Below every value, so that the first refresh draws every slider.
   std::fill_n(drawn_, kNamedParams, -1.0f);
   timer_.OnTimer = [this](ui::Timer&) { refresh(); };

@@ -17,6 +17,7 @@
 
 #include "formats/vst2/Vst2Plugin.h"
 #include "fuzz/GuardedBuffer.h"
+#include "plugin/SharedName.h"
 
 namespace torvix::fuzz {
 namespace {
@@ -508,7 +509,7 @@ void HostSession::events(FuzzInput& in) {
 }
 
 void HostSession::rename(FuzzInput& in) {
-  HostText text = hostText(in, kProgramNameStorage - 1);
+  HostText text = hostText(in, SharedName::kCapacity - 1);
   dispatch(vst2::effSetProgramName, 0, 0, text.bytes.get(), 0.0f);
 
   // The host reads the name back: a prefix of what it gave, cut at the
@@ -517,7 +518,7 @@ void HostSession::rename(FuzzInput& in) {
   expect(dispatch(vst2::effGetProgramNameIndexed, currentProgram(), 0, name.data(), 0.0f) == 1,
          "the current program has no name");
   expect(name.guardIntact() && name.terminatedIfWritten(name.bound()), "a program name ran past 24 bytes");
-  const size_t given = strnlen(text.bytes.get(), std::min(text.size, kProgramNameStorage - 1));
+  const size_t given = strnlen(text.bytes.get(), std::min(text.size, SharedName::kCapacity - 1));
   const size_t shown = std::min(given, vst2::kVstMaxProgNameLen - 1);
   expect(std::strlen(name.text()) == shown && std::memcmp(name.text(), text.bytes.get(), shown) == 0,
          "a program name came back garbled");

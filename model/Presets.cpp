@@ -22,4 +22,8 @@ const std::array<Preset, kProgramCount> kPresets = {{
                  0.55f, 0.175f, 0.8625f, 0.1125f, 0.35f, 0.1375f, 0.425f, 0.0f, 0.4375f, 0.1f,    0.2125f}},
 }};
 
+float parameterDefault(int32_t slot) {
+  return slot >= 0 && slot < kNamedParams ? kPresets[kStartProgram].values[slot] : 0.0f;
+}
+
 }  // namespace torvix

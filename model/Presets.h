@@ -19,4 +19,9 @@ extern const std::array<Preset, kProgramCount> kPresets;
 // "Chaotic": a new instance is on the last program.
 inline constexpr int32_t kStartProgram = kProgramCount - 1;
 
+// The value a new instance starts slot with, what hosts show as the
+// parameter's default: the start program's; 0 for every slot without a
+// preset value. [any-thread]
+float parameterDefault(int32_t slot);
+
 }  // namespace torvix

@@ -55,6 +55,14 @@ void PluginCore::selectProgram(int32_t program) {
     setParameter(slot, selected.values[slot].load(std::memory_order_relaxed));
 }
 
+void PluginCore::loadFactoryProgram(int32_t program) {
+  if (program < 0 || program >= kProgramCount) return;
+  const Preset& preset = kPresets[static_cast<size_t>(program)];
+  selectProgram(program);
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) setParameter(slot, preset.values[slot]);
+  renameCurrentProgram(preset.name);
+}
+
 void PluginCore::renameCurrentProgram(const char* name) { renameProgram(currentProgram(), name); }
 
 void PluginCore::renameProgram(int32_t program, const char* name) {

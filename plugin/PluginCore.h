@@ -60,6 +60,10 @@ class PluginCore {
   // Makes program the current one and applies its first kAppliedSlots
   // values. [any-thread]
   void selectProgram(int32_t program);
+  // Selects program with the factory's values and name put back, as a new
+  // instance has it (slots without a preset value keep what they hold).
+  // [main-thread]
+  void loadFactoryProgram(int32_t program);
   int32_t currentProgram() const { return current_.load(std::memory_order_relaxed); }  // [any-thread]
   // Keeps up to 63 characters of name, read no further. [main-thread]
   void renameCurrentProgram(const char* name);

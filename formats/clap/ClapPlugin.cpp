@@ -6,7 +6,6 @@
 #include "base/HostEntry.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
-#include "model/Presets.h"
 
 namespace torvix::clap {
 
@@ -132,13 +131,6 @@ void ClapPlugin::requestFlush() {
 
 void ClapPlugin::valuesChanged() {
   if (hostParams_ && hostParams_->rescan) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
-}
-
-void ClapPlugin::loadFactoryPreset(int program) {
-  const Preset& preset = kPresets[static_cast<size_t>(program)];
-  core_->selectProgram(program);
-  for (int32_t slot = 0; slot < kNamedParams; ++slot) core_->setParameter(slot, preset.values[slot]);
-  core_->renameCurrentProgram(preset.name);
 }
 
 StateRecord ClapPlugin::captureState() {

@@ -46,9 +46,6 @@ class ClapPlugin final : private ParameterLink {
 
   // [main-thread] Values changed behind the host's back (state, preset).
   void valuesChanged();
-  // [main-thread] The factory program `program` selected with its stored
-  // values and name put back to the factory's.
-  void loadFactoryPreset(int program);
   // [main-thread]
   StateRecord captureState();
   void restoreState(const StateRecord& record);

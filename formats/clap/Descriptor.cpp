@@ -17,7 +17,7 @@ const clap_plugin_descriptor_t kDescriptor = {
     "",
     "",
     "",
-    "1.0.0",
+    product::kVersionText,
     "Stereo in, mono through 1 to 16 swept recursive filter stages with limiters, mixed with the dry signal",
     kFeatures,
 };

@@ -24,7 +24,7 @@ bool paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
   info->module[0] = '\0';
   info->min_value = 0.0;
   info->max_value = 1.0;
-  info->default_value = kPresets[kStartProgram].values[index];
+  info->default_value = parameterDefault(static_cast<int32_t>(index));
   return true;
 }
 

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string>
 
 #include "base/HostEntry.h"
 #include "formats/clap/Descriptor.h"
 #include "model/Presets.h"
+#include "model/ProductIdentity.h"
 
 namespace torvix::clap {
 namespace {
@@ -14,8 +16,10 @@ namespace {
 constexpr const char* kLoadKeys[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
 static_assert(std::size(kLoadKeys) == std::size(kPresets));
 
-const clap_preset_discovery_provider_descriptor_t kProviderDescriptor = {
-    CLAP_VERSION, "com.quillmox.torvix.factory-presets", "Torvix factory presets", "Quillmox"};
+const std::string kProviderId = std::string(kPluginId) + ".factory-presets";
+const std::string kProviderName = std::string(product::kName) + " factory presets";
+const clap_preset_discovery_provider_descriptor_t kProviderDescriptor = {CLAP_VERSION, kProviderId.c_str(),
+                                                                         kProviderName.c_str(), product::kVendor};
 
 struct Provider {
   clap_preset_discovery_provider_t clap;

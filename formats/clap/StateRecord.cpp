@@ -85,11 +85,11 @@ StateBytes encodeState(const StateRecord& record) {
   return bytes;
 }
 
-std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
-  if (!bytes || size != kStateRecordBytes) return std::nullopt;
-  Reader in(bytes);
-  if (std::memcmp(in.raw(sizeof kMagic), kMagic, sizeof kMagic) != 0) return std::nullopt;
-  if (in.u32() != kVersion) return std::nullopt;
+namespace {
+
+// Everything after the magic and the version of a version 1 record.
+std::optional<StateRecord> decodeVersion1(Reader& in, size_t size) {
+  if (size != kStateRecordBytes) return std::nullopt;
   StateRecord record;
   if (!readValues(in, record.values)) return std::nullopt;
   record.program = in.u32();
@@ -101,6 +101,21 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
     if (!readValues(in, program.values)) return std::nullopt;
   }
   return record;
+}
+
+}  // namespace
+
+std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
+  constexpr size_t kHeaderBytes = sizeof kMagic + 4;
+  if (!bytes || size < kHeaderBytes) return std::nullopt;
+  Reader in(bytes);
+  if (std::memcmp(in.raw(sizeof kMagic), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  switch (in.u32()) {
+    case kVersion:
+      return decodeVersion1(in, size);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace torvix::clap

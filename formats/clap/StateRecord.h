@@ -10,6 +10,10 @@
 //      112  8x164 per program: its name (64 bytes, terminated, zero after the
 //                 terminator), then its 25 values
 //     1424        end
+//
+// The layout of version 1 never changes: saved sessions hold it. A record
+// that holds more (more programs, longer names) is a new version, which the
+// decoder reads beside version 1.
 #pragma once
 
 #include <array>
@@ -18,11 +22,17 @@
 #include <optional>
 
 #include "model/Parameters.h"
+#include "model/Presets.h"
+#include "plugin/SharedName.h"
 
 namespace torvix::clap {
 
 inline constexpr size_t kStateNameBytes = 64;
 inline constexpr int32_t kStatePrograms = 8;
+// Version 1 holds the whole bank and whole names; a change to either needs
+// a new version of the record.
+static_assert(kStatePrograms == kProgramCount, "the record holds every program");
+static_assert(kStateNameBytes == SharedName::kCapacity, "the record holds a program's whole name");
 
 struct StateRecord {
   struct Program {
@@ -41,9 +51,10 @@ static_assert(kStateRecordBytes == 1424);
 using StateBytes = std::array<uint8_t, kStateRecordBytes>;
 
 StateBytes encodeState(const StateRecord& record);
-// Exactly one well-formed record of this version, or nothing: wrong size,
-// magic or version, a value that is not a number in 0..1, a program out of
-// range, a name without its terminator or with bytes after it.
+// Exactly one well-formed record of a version this build reads (1), or
+// nothing: wrong size for its version, another magic or an unknown version,
+// a value that is not a number in 0..1, a program out of range, a name
+// without its terminator or with bytes after it.
 std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
 
 }  // namespace torvix::clap

@@ -152,7 +152,7 @@ std::string pluginTtl() {
         << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
         << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
         << "        lv2:name " << literal(parameterName(i)) << " ;\n"
-        << "        lv2:default " << decimal(presetPortValue(kStartProgram, i)) << " ;\n"
+        << "        lv2:default " << decimal(portValue(i, parameterDefault(i))) << " ;\n"
         << "        lv2:minimum " << decimal(portValue(i, 0.0f)) << " ;\n"
         << "        lv2:maximum " << decimal(portValue(i, 1.0f)) << " ;\n";
     controlPortUnit(out, i);

@@ -16,7 +16,7 @@ uint32_t portOf(int32_t slot) { return kFirstControlPort + static_cast<uint32_t>
 PortLink::PortLink(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
     : write_(write), controller_(controller), touch_(touch) {
   for (int32_t slot = 0; slot < kNamedParams; ++slot)
-    values_[slot] = parameterValue(slot, portValue(slot, kPresets[kStartProgram].values[slot]));
+    values_[slot] = parameterValue(slot, portValue(slot, parameterDefault(slot)));
 }
 
 float PortLink::value(int32_t slot) const { return named(slot) ? values_[slot] : 0.0f; }

@@ -90,7 +90,7 @@ int32 Vst2Plugin::processEvents(const vst2::VstEvents& events) {
 
 bool Vst2Plugin::outputProperties(int32 index, vst2::VstPinProperties& properties) {
   if (index < 0 || index > 1) return false;
-  std::snprintf(properties.label, vst2limits::kPinLabel, "Torvix %d", static_cast<int>(index + 1));
+  std::snprintf(properties.label, vst2limits::kPinLabel, "%s %d", product::kName, static_cast<int>(index + 1));
   properties.flags = vst2::kVstPinIsActive | vst2::kVstPinIsStereo;
   return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/clap/abi/PresetDiscovery.h"
+#include "model/ProductIdentity.h"
 #include "tests/clap/ClapFixture.h"
 
 namespace torvix::test {
@@ -48,10 +49,10 @@ TEST_F(ClapTest, OneDescriptorNamesTorvix) {
   ASSERT_TRUE(d);
   EXPECT_TRUE(clap_version_is_compatible(d->clap_version));
   EXPECT_STREQ(d->id, "com.quillmox.torvix");
-  EXPECT_STREQ(d->name, "Torvix");
-  EXPECT_STREQ(d->vendor, "Quillmox");
+  EXPECT_STREQ(d->name, product::kName);
+  EXPECT_STREQ(d->vendor, product::kVendor);
   ASSERT_TRUE(d->version);
-  EXPECT_STRNE(d->version, "");
+  EXPECT_STREQ(d->version, product::kVersionText);
   for (const char* text : {d->url, d->manual_url, d->support_url, d->description}) EXPECT_TRUE(text);
   std::vector<std::string> features;
   for (const char* const* f = d->features; f && *f; ++f) features.emplace_back(*f);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/ProductIdentity.h"
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
 #include "tests/support/RunLocale.h"
@@ -154,7 +155,7 @@ TEST_F(PictureTest, ShorterReadoutLeavesNoRemainsOfALongerOne) {
   // The long text reaches where the banner has none.
   const ui::Rect tail{r.left + 150, r.top, 50, r.height};
   EXPECT_NE(region(window, tail), region(fresh, tail));
-  window.readout().show("Torvix", "Brisvander");
+  window.readout().show(product::kEditorBanner.first, product::kEditorBanner.second);
   EXPECT_EQ(region(window, r), region(fresh, r));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Numeric.h"
+#include "model/ProductIdentity.h"
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
 
@@ -159,7 +160,7 @@ TEST_F(SliderTest, OtherButtonsChangeNothingAndStartNoDrag) {
     EXPECT_EQ(value(ParamLimit), 0.4f);
     EXPECT_NE(region(window, readoutArea(window)), readout);
     release(ParamLimit, 30, button);
-    window.readout().show("Torvix", "Brisvander");
+    window.readout().show(product::kEditorBanner.first, product::kEditorBanner.second);
   }
   EXPECT_TRUE(link.edits.empty());
 }

@@ -1,6 +1,8 @@
 // What a host learns about the plug-in right after loading it.
 #include <cstring>
+#include <string>
 
+#include "model/ProductIdentity.h"
 #include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
@@ -65,9 +67,9 @@ TEST_F(PluginTest, ResumeAsksForMidiAndSuspendAsksNothing) {
 }
 
 TEST_F(PluginTest, NamesAndVersion) {
-  EXPECT_EQ(plugin->getEffectName(), "Torvix");
-  EXPECT_EQ(plugin->getVendorString(), "Quillmox");
-  EXPECT_EQ(plugin->getProductString(), "Torvix");
+  EXPECT_EQ(plugin->getEffectName(), product::kName);
+  EXPECT_EQ(plugin->getVendorString(), product::kVendor);
+  EXPECT_EQ(plugin->getProductString(), product::kName);
   EXPECT_EQ(plugin->dispatch(effGetEffectName, 0, 0, std::string(64, 'x').data()), 1);
   EXPECT_EQ(plugin->dispatch(effGetVendorVersion), 1);
 }
@@ -90,7 +92,7 @@ TEST_F(PluginTest, OutputPinsAreLabelledAndOthersUntouched) {
     VstPinProperties pin;
     std::memset(&pin, 0x5A, sizeof pin);
     EXPECT_EQ(plugin->dispatch(effGetOutputProperties, index, 0, &pin), 1);
-    EXPECT_STREQ(pin.label, index == 0 ? "Torvix 1" : "Torvix 2");
+    EXPECT_EQ(pin.label, std::string(product::kName) + (index == 0 ? " 1" : " 2"));
     EXPECT_EQ(pin.flags, kVstPinIsActive | kVstPinIsStereo);
     EXPECT_EQ(pin.arrangementType, 0x5A5A5A5A) << "fields the plug-in does not set stay as they were";
     EXPECT_EQ(static_cast<unsigned char>(pin.shortLabel[0]), 0x5A);
