@@ -58,7 +58,7 @@ struct Lanes {
   alignas(64) double gain[kMaxStages];
   alignas(64) double y[kSlots][kMaxStages];
   // Each stage's positions for the current wavefront step, as indices into
-  // the lines taken as one array: line s from s kLineLength. Every position
+  // the lines taken as one array: line s from s kLineStride. Every position
   // moves on by one frame per step within its line, so they are kept here
   // and moved on together, and an access is a load of its index and the
   // access itself, rather than the arithmetic of the frame, the stage, the
@@ -204,7 +204,7 @@ TORVIX_STEP void readLane(Lanes& l, int32_t a, int32_t lo, int32_t hi, float* x,
   if (kI == 0 && a == 0) {
     x[kI] = in[feed];
   } else {
-    x[kI] = out[feed - kLineLength];
+    x[kI] = out[feed - kLineStride];
     if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
   }
   xd[kI] = in[l.at[kInTapAt][stage]];

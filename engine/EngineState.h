@@ -35,7 +35,15 @@ inline constexpr float kInputBound = 8.0f;
 using SharedFloat = std::atomic<float>;
 using SharedInt = std::atomic<int32_t>;
 
-using Line = float[kLineLength];
+// Lines lie one after another, each followed by a few floats never used, so
+// that lines do not start a multiple of 4 KB apart: the stages work at
+// nearly the same positions of their lines at once, and lines that far apart
+// would all compete for the same few sets of the first-level cache. 80
+// bytes: a cache line, and the 4 frames (16 bytes) between neighbouring
+// stages of the pipelined schedule on top, so that in that schedule too each
+// stage's positions fall a cache line beside its neighbour's.
+inline constexpr int32_t kLineStride = kLineLength + 20;
+using Line = float[kLineStride];
 
 // In declaration order. Public so that tests can compare it field by field;
 // only an engine's own routines write it. The lines, 4 MB, are zero pages

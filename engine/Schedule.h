@@ -28,15 +28,21 @@ int32_t smaller(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t floorDiv(int32_t n, int32_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 
-// The wavefront step at whose end a position used in step t reaches the end
-// of its line.
-int32_t lineEndStep(int32_t position, int32_t t) { return t + (kLineMask - (position & kLineMask)); }
+// Where stage s's lines start in the lines taken as one array.
+constexpr int32_t lineStart(int32_t stage) { return stage * kLineStride; }
+
+// The wavefront step at whose end a position of `stage` used in step t
+// reaches the end of its line.
+int32_t lineEndStep(int32_t position, int32_t stage, int32_t t) {
+  return t + (kLineMask - (position - lineStart(stage)));
+}
 
 // The first such step of all positions used in step t.
 int32_t firstLineEnd(const Lanes& l, int32_t t) {
-  int32_t first = lineEndStep(l.at[0][0], t);
+  int32_t first = lineEndStep(l.at[0][0], 0, t);
   for (const auto& positions : l.at) {
-    for (const int32_t position : positions) first = smaller(first, lineEndStep(position, t));
+    for (int32_t stage = 0; stage < kMaxStages; ++stage)
+      first = smaller(first, lineEndStep(positions[stage], stage, t));
   }
   return first;
 }
@@ -48,7 +54,7 @@ template <int32_t kLagFrames, int32_t kOutputBack>
 void startPositions(Lanes& l, const ChainJob& s) {
   for (int32_t stage = 0; stage < kMaxStages; ++stage) {
     const int32_t q = s.first - stage * kLagFrames;
-    const int32_t line = stage * kLineLength;
+    const int32_t line = lineStart(stage);
     l.at[kFeedAt][stage] = line + (q & kLineMask);
     l.at[kInTapAt][stage] = line + ((q - l.inDelay[stage]) & kLineMask);
     l.at[kOutTapAt][stage] = line + ((q - l.outDelay[stage]) & kLineMask);
@@ -69,7 +75,9 @@ void advancePositions(Lanes& l, int32_t t) {
     return;
   }
   for (auto& positions : l.at) {
-    for (int32_t& position : positions) position = (position & ~kLineMask) | ((position + 1) & kLineMask);
+    for (int32_t stage = 0; stage < kMaxStages; ++stage) {
+      positions[stage] = lineStart(stage) + ((positions[stage] - lineStart(stage) + 1) & kLineMask);
+    }
   }
   l.nextLineEnd = firstLineEnd(l, t + 1);
 }
@@ -89,12 +97,12 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
     l.coef[stage] = u.coef[stage];
     l.inDelay[stage] = u.inDelay[stage];
     l.outDelay[stage] = u.outDelay[stage];
-    const int32_t feed = l.at[kFeedAt][stage];
-    const int32_t line = feed & ~kLineMask;
-    l.at[kInTapAt][stage] = line | ((feed - u.inDelay[stage]) & kLineMask);
-    l.at[kOutTapAt][stage] = line | ((feed - u.outDelay[stage]) & kLineMask);
-    l.nextLineEnd =
-        smaller(l.nextLineEnd, smaller(lineEndStep(l.at[kInTapAt][stage], t), lineEndStep(l.at[kOutTapAt][stage], t)));
+    const int32_t line = lineStart(stage);
+    const int32_t feed = l.at[kFeedAt][stage] - line;
+    l.at[kInTapAt][stage] = line + ((feed - u.inDelay[stage]) & kLineMask);
+    l.at[kOutTapAt][stage] = line + ((feed - u.outDelay[stage]) & kLineMask);
+    l.nextLineEnd = smaller(l.nextLineEnd, smaller(lineEndStep(l.at[kInTapAt][stage], stage, t),
+                                                   lineEndStep(l.at[kOutTapAt][stage], stage, t)));
   }
 }
 
