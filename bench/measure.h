@@ -29,11 +29,14 @@ std::vector<double> ratios(const std::vector<double>& a, const std::vector<doubl
 
 // ns per instance and frame of `count` fresh instances from `make` (a
 // unique_ptr to anything with block()) taking turns block by block, `blocks`
-// blocks of `frames` frames each.
+// blocks of `frames` frames each, after `warmUp` blocks untimed.
 template <class Make>
-double turnsNsPerFrame(Make make, int count, int blocks, int32_t frames) {
+double turnsNsPerFrame(Make make, int count, int warmUp, int blocks, int32_t frames) {
   std::vector<decltype(make())> instances;
   for (int i = 0; i < count; ++i) instances.push_back(make());
+  for (int b = 0; b < warmUp; ++b) {
+    for (auto& instance : instances) instance->block();
+  }
   const auto start = Clock::now();
   for (int b = 0; b < blocks; ++b) {
     for (auto& instance : instances) instance->block();

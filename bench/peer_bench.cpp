@@ -29,6 +29,10 @@ constexpr int kSessionInstances = 100;
 constexpr double kSessionSeconds = 2.0;
 constexpr int kSessionRuns = 3;
 constexpr int kTorvixStages = 16;
+// Every instance runs this long untimed first: Torvix's lines have then been
+// written through once, and the system's first handing over of their pages
+// (bench/usage_bench.cpp measures it) counts in no run.
+constexpr double kWarmUpSeconds = 1.0;
 
 const char* const kCalfPhaser = "http://calf.sourceforge.net/plugins/Phaser";
 const char* const kTorvix = "urn:quillmox:torvix";
@@ -154,13 +158,13 @@ int blocksFor(double seconds, int32_t frames) { return static_cast<int>(seconds 
 
 double lv2NsPerFrame(const World& world, const Contender& c, int32_t frames, double seconds, int count) {
   return turnsNsPerFrame([&] { return std::make_unique<Lv2Instance>(world, c.uri, c.settings, frames); }, count,
-                         blocksFor(seconds, frames), frames);
+                         blocksFor(kWarmUpSeconds, frames), blocksFor(seconds, frames), frames);
 }
 
 double referenceNsPerFrame(int32_t frames, double seconds, int count) {
   return turnsNsPerFrame(
       [&] { return std::make_unique<Workload>(Kind::Reference, kTorvixStages, VectorWidth::Sse2, frames); }, count,
-      blocksFor(seconds, frames), frames);
+      blocksFor(kWarmUpSeconds, frames), blocksFor(seconds, frames), frames);
 }
 
 void blockSweep(const World& world) {

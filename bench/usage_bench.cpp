@@ -32,15 +32,17 @@ std::unique_ptr<Workload> instance(Kind kind, int stages, int32_t blockFrames) {
 }
 
 // ns per instance and frame of `count` fresh instances over `seconds` of
-// audio, taking turns block by block.
+// audio, taking turns block by block, after a second untimed: by then every
+// line has been written through once, so that the system's first handing
+// over of its pages (measured on its own below) counts in no run.
 double runNsPerFrame(Kind kind, int stages, int32_t blockFrames, double seconds, int count = 1) {
-  return turnsNsPerFrame([&] { return instance(kind, stages, blockFrames); }, count, blocksFor(seconds, blockFrames),
-                         blockFrames);
+  return turnsNsPerFrame([&] { return instance(kind, stages, blockFrames); }, count, blocksFor(1.0, blockFrames),
+                         blocksFor(seconds, blockFrames), blockFrames);
 }
 
 void blockSweep() {
-  std::printf("\n## Host blocks, %d stages (%.0f s of audio a run, %d runs)\n\n", kSweepStages, kSweepSeconds,
-              kRepetitions);
+  std::printf("\n## Host blocks, %d stages (%.0f s of audio a run after 1 s untimed, %d runs)\n\n", kSweepStages,
+              kSweepSeconds, kRepetitions);
   std::vector<std::vector<double>> engine(std::size(kBlockSizes)), reference(std::size(kBlockSizes));
   for (int r = 0; r < kRepetitions; ++r) {
     for (size_t b = 0; b < std::size(kBlockSizes); ++b) {
@@ -65,6 +67,8 @@ void blockSweep() {
 std::vector<double> secondsOf(Kind kind, Taps taps) {
   Workload workload(kind, kSweepStages, widestWidth(), kHostBlock, taps);
   const int blocksPerSecond = blocksFor(1.0, kHostBlock);
+  // A second untimed, as runNsPerFrame's.
+  for (int b = 0; b < blocksPerSecond; ++b) workload.block();
   std::vector<double> seconds;
   for (int second = 0; second < kSecondsOfTaps; ++second) {
     const auto start = Clock::now();
@@ -76,8 +80,8 @@ std::vector<double> secondsOf(Kind kind, Taps taps) {
 
 void secondBySecond() {
   constexpr int kRuns = 3;
-  std::printf("\n## Every second of %d s, %d stages, blocks of %d (%d runs)\n\n", kSecondsOfTaps, kSweepStages,
-              kHostBlock, kRuns);
+  std::printf("\n## Every second of %d s after the first, %d stages, blocks of %d (%d runs)\n\n", kSecondsOfTaps,
+              kSweepStages, kHostBlock, kRuns);
   std::printf("Each second's speed-up is the median of the runs; then the slowest, median and fastest second.\n\n");
   std::printf(
       "| taps | slowest second's speed-up | median second | fastest second | engine ns/frame | reference ns/frame |\n");
