@@ -24,7 +24,7 @@ ui::MaskedImage masked(const art::File& image, const art::File& mask) { return {
 EditorWindow::EditorWindow(void* parent, ParameterLink& link)
     : ui::Form("editor", layout::kClientWidth, layout::kClientHeight, kSilver, *textEngine),
       link_(link),
-      timer_(layout::kTimerMs) {
+      timer_(layout::kRedrawPeriodMs) {
   buildLayout();
   readout_->show(product::kEditorBanner.first, product::kEditorBanner.second);
   // Below every value, so that the first refresh draws every slider.

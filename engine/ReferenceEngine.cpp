@@ -42,16 +42,16 @@ void ReferenceEngine::recompute() {
   EngineState& s = *this;
   float p[kNamedParams];
   for (int32_t slot = 0; slot < kNamedParams; ++slot) p[slot] = s.params[slot];
-  s.sweepStep[0] = speedStep(p[8], s.engineRate);
-  s.sweepStep[1] = speedStep(p[9], s.engineRate);
-  s.sweepStep[2] = p[14] == 0.0f ? 0.0f : speedStep(p[14], s.engineRate);
-  s.sweepStep[3] = p[15] == 0.0f ? 0.0f : speedStep(p[15], s.engineRate);
-  s.sweepStep[4] = p[20] == 0.0f ? 0.0f : speedStep(p[20], s.engineRate);
-  s.sweepStep[5] = p[21] == 0.0f ? 0.0f : speedStep(p[21], s.engineRate);
-  s.wetGain = dbGain(p[0], 40.0f, 40.0f);
-  s.limitThreshold = dbGain(p[2], 10.0f, 10.0f);
-  s.dryGain = dbGain(p[1], 40.0f, 40.0f);
-  s.lastStage = roundIndex(single(15.99 * D(p[3])));
+  s.sweepStep[0] = speedStep(p[ParamInitialPhaseSpeed], s.engineRate);
+  s.sweepStep[1] = speedStep(p[ParamFinalPhaseSpeed], s.engineRate);
+  s.sweepStep[2] = p[ParamInitialInDelaySpeed] == 0.0f ? 0.0f : speedStep(p[ParamInitialInDelaySpeed], s.engineRate);
+  s.sweepStep[3] = p[ParamFinalInDelaySpeed] == 0.0f ? 0.0f : speedStep(p[ParamFinalInDelaySpeed], s.engineRate);
+  s.sweepStep[4] = p[ParamInitialOutDelaySpeed] == 0.0f ? 0.0f : speedStep(p[ParamInitialOutDelaySpeed], s.engineRate);
+  s.sweepStep[5] = p[ParamFinalOutDelaySpeed] == 0.0f ? 0.0f : speedStep(p[ParamFinalOutDelaySpeed], s.engineRate);
+  s.wetGain = dbGain(p[ParamWet], 40.0f, 40.0f);
+  s.limitThreshold = dbGain(p[ParamLimit], 10.0f, 10.0f);
+  s.dryGain = dbGain(p[ParamDry], 40.0f, 40.0f);
+  s.lastStage = roundIndex(single(15.99 * D(p[ParamBands])));
 }
 
 // The product flushes results below the normal range to zero; so does the
@@ -97,17 +97,22 @@ void ReferenceEngine::updateModulation() {
   float m[6];
   for (int k = 0; k < 6; ++k) m[k] = single(0.5 + 0.5 * std::cos(D(s.sampleCounter) * D(s.sweepStep[k])));
 
-  const float phaseMin = single((1.0 - D(m[0])) * D(p[4]) + D(p[5]) * D(m[0]));
-  const float phaseMax = single((1.0 - D(m[1])) * D(p[6]) + D(p[7]) * D(m[1]));
+  const float phaseMin = single((1.0 - D(m[0])) * D(p[ParamInitialPhaseMin]) + D(p[ParamFinalPhaseMin]) * D(m[0]));
+  const float phaseMax = single((1.0 - D(m[1])) * D(p[ParamInitialPhaseMax]) + D(p[ParamFinalPhaseMax]) * D(m[1]));
 
-  float delay[20] = {};
-  for (int slot : {10, 11, 12, 13, 16, 17, 18, 19}) {
+  float delay[ParamFinalOutDelayMax + 1] = {};
+  for (int slot : {ParamInitialInDelayMin, ParamFinalInDelayMin, ParamInitialInDelayMax, ParamFinalInDelayMax,
+                   ParamInitialOutDelayMin, ParamFinalOutDelayMin, ParamInitialOutDelayMax, ParamFinalOutDelayMax}) {
     delay[slot] = single(D(p[slot]) * D(p[slot]) * (D(s.engineRate) * 0.5) + 1.0);
   }
-  const float inMin = single((1.0 - D(m[2])) * D(delay[10]) + D(delay[11]) * D(m[2]));
-  const float inMax = single((1.0 - D(m[3])) * D(delay[12]) + D(delay[13]) * D(m[3]));
-  const float outMin = single((1.0 - D(m[4])) * D(delay[16]) + D(delay[17]) * D(m[4]));
-  const float outMax = single((1.0 - D(m[5])) * D(delay[18]) + D(delay[19]) * D(m[5]));
+  const float inMin =
+      single((1.0 - D(m[2])) * D(delay[ParamInitialInDelayMin]) + D(delay[ParamFinalInDelayMin]) * D(m[2]));
+  const float inMax =
+      single((1.0 - D(m[3])) * D(delay[ParamInitialInDelayMax]) + D(delay[ParamFinalInDelayMax]) * D(m[3]));
+  const float outMin =
+      single((1.0 - D(m[4])) * D(delay[ParamInitialOutDelayMin]) + D(delay[ParamFinalOutDelayMin]) * D(m[4]));
+  const float outMax =
+      single((1.0 - D(m[5])) * D(delay[ParamInitialOutDelayMax]) + D(delay[ParamFinalOutDelayMax]) * D(m[5]));
 
   const int32_t N = s.lastStage;
   for (int32_t i = 0; i <= N; ++i) {

@@ -74,6 +74,6 @@ inline constexpr Box kBackgroundControl{0, 0, 361, 401};
 // The hidden surface every slider picture is composed on, then copied in one step.
 inline constexpr Box kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
 
-inline constexpr int kTimerMs = 25;
+inline constexpr int kRedrawPeriodMs = 25;
 
 }  // namespace torvix::layout

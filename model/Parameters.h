@@ -5,12 +5,6 @@
 
 namespace torvix {
 
-// Size of the value store: slots 0..24 are host parameters, the rest are
-// addressable (MIDI control changes land at 32 + controller) but drive nothing.
-inline constexpr int32_t kSlotCount = 501;
-// Slots that program selection applies and the editor mirrors.
-inline constexpr int32_t kAppliedSlots = 26;
-
 enum ParamIndex : int32_t {
   ParamWet = 0,
   ParamDry,
@@ -37,10 +31,28 @@ enum ParamIndex : int32_t {
   ParamReserved22,
   ParamReserved23,
   ParamReserved24,
+  // Host parameters: every slot a VST 2 host sees, automates and saves.
   kNumParams
 };
 
-// Parameters that have a name, a slider and a readout.
-inline constexpr int32_t kNamedParams = 22;
+// Parameters that have a name, a slider and a readout: those before the
+// three reserved ones. What CLAP and LV2 hosts see.
+inline constexpr int32_t kNamedParams = ParamReserved22;
+
+// Slots program selection applies: the host parameters and the one slot
+// after them, which every program holds at 0.
+inline constexpr int32_t kAppliedSlots = kNumParams + 1;
+
+// MIDI control change n sets slot kFirstControllerSlot + n, which no part
+// of the plug-in reads: above the applied slots, one for each of the 128
+// controllers.
+inline constexpr int32_t kFirstControllerSlot = 32;
+inline constexpr int32_t kMidiControllers = 128;
+static_assert(kFirstControllerSlot >= kAppliedSlots);
+
+// Size of the value store, the product's since its first release (a host
+// may write any slot below it; none beyond the controllers' is read).
+inline constexpr int32_t kSlotCount = 501;
+static_assert(kFirstControllerSlot + kMidiControllers <= kSlotCount);
 
 }  // namespace torvix

@@ -6,13 +6,6 @@
 #include "model/ValueFromText.h"
 
 namespace torvix {
-namespace {
-
-// MIDI control changes land above the host parameters.
-constexpr int32_t kFirstControllerSlot = 32;
-
-}  // namespace
-
 PluginCore::PluginCore() : separator_(userDecimalSeparator()) {
   engine_.initialise(kTimingRate);
   for (int32_t p = 0; p < kProgramCount; ++p) {
@@ -40,7 +33,8 @@ size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const
 }
 
 size_t PluginCore::valueText(int32_t slot, float value, char* out, size_t capacity) const {
-  return parameterValueText(slot, value, out, capacity, separator_);
+  // The value as the slot would store it: clamped.
+  return parameterValueText(slot, clampParameter(value), out, capacity, separator_);
 }
 
 bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& value) const {

@@ -48,7 +48,7 @@ class PluginCore {
   // model. At most 7 characters. [any-thread]
   size_t parameterText(int32_t slot, char* out, size_t capacity) const;
   // The same text for any value of slot, as it would read were it the
-  // current one. [any-thread]
+  // current one (clamped as setParameter would). [any-thread]
   size_t valueText(int32_t slot, float value, char* out, size_t capacity) const;
   // The value whose text is `text`, as a host's text entry gives it: with or
   // without its unit, '.', ',' or the user's separator (model/ValueFromText.h).
@@ -96,7 +96,8 @@ class PluginCore {
   void clearAudioHistory() { engine_.clearHistory(); }
 
   // --- MIDI: one short message. A control change on any channel sets slot
-  // 32 + controller to data / 127; everything else is ignored. [audio-thread]
+  // kFirstControllerSlot + controller to data / 127; everything else is
+  // ignored. [audio-thread]
   void midiMessage(uint8_t status, uint8_t data1, uint8_t data2);
 
   // The engine, for tests that compare its state. [main-thread]

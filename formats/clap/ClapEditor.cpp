@@ -36,7 +36,7 @@ bool ClapEditor::isApiSupported(const char* api, bool floating) {
 bool ClapEditor::create(const char* api, bool floating) {
   if (created_ || !isApiSupported(api, floating)) return false;
   if (kNeedsHostTimer) {
-    if (!hostTimers_ || !hostTimers_->register_timer(owner_.host(), kTimerMs, &timer_)) {
+    if (!hostTimers_ || !hostTimers_->register_timer(owner_.host(), kHostTimerPeriodMs, &timer_)) {
       timer_ = CLAP_INVALID_ID;
       return false;
     }

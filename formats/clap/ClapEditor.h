@@ -22,7 +22,7 @@ class ClapEditor {
   static constexpr uint32_t kHeight = EditorWindow::kHeight;
   // How often the host's timer services the window: often enough for the
   // editor's own 25 ms redraw timer.
-  static constexpr uint32_t kTimerMs = 16;
+  static constexpr uint32_t kHostTimerPeriodMs = 16;
 
   // link must outlive the editor.
   ClapEditor(ClapPlugin& owner, ParameterLink& link) : owner_(owner), link_(link) {}

@@ -50,7 +50,6 @@ class ClapPlugin final : private ParameterLink {
   StateRecord captureState();
   void restoreState(const StateRecord& record);
 
-  const clap_host_params_t* hostParams() const { return hostParams_; }
   const clap_host_preset_load_t* hostPresetLoad() const { return hostPresetLoad_; }
 
  private:

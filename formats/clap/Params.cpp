@@ -6,7 +6,6 @@
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
 #include "model/BoundedText.h"
-#include "model/Numeric.h"
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
 
@@ -36,9 +35,9 @@ bool paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
 
 bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text, uint32_t capacity) {
   if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
-  // The value as the parameter would store it: clamped, single precision.
-  ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(value)), text,
-                                          capacity);
+  // The value as the parameter would store it: single precision (the core
+  // clamps).
+  ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), static_cast<float>(value), text, capacity);
   return true;
 }
 
