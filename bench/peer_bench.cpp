@@ -150,7 +150,7 @@ struct Contender {
 };
 
 const Contender kContenders[] = {
-    {"Torvix, 16 stages", kTorvix, {{"bands", 1.0f}}},
+    {"Torvix, 16 stages", kTorvix, {{"bands", 16.0f}}},
     {"Calf Phaser, 12 stages", kCalfPhaser, {{"stages", 12.0f}}},
 };
 

@@ -37,15 +37,17 @@ static_assert(kSlots >= kSteps);
 inline constexpr double kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The positions a stage's filter and output steps use in its lines: the
-// frame it feeds (its input line, and the previous stage's output line), its
-// two taps, and the frame its output step stores.
+// frame it reads from its input line (the previous stage's output line;
+// stage 0's is the mono sums), its two taps, and the frame its output step
+// stores.
 enum Position : int { kFeedAt, kInTapAt, kOutTapAt, kStoreAt, kPositions };
 
 // Per-stage values of one chunk. Stages past the last compute along in the
 // spare lanes of their group and are never stored.
 struct Lanes {
-  // The engine's lines, line after line.
-  float* inLines;
+  // The engine's lines, line after line: stage 0's input line, then every
+  // stage's output line.
+  const float* inLines;
   float* outLines;
   // Settings in force for the frame each stage's filter works on.
   alignas(64) double coef[kMaxStages];
@@ -191,35 +193,34 @@ TORVIX_STEP void storeLanes(const Lanes& l, int32_t a, typename Simd<A>::Doubles
   (storeLane<A, kAll, kLane>(l, a, singles, lo, hi), ...);
 }
 
-// Feed and filter. The taps are read after the feed is written, so a tap of 0
-// frames sees the current input.
-template <bool kAll, int kI>
-TORVIX_STEP void readLane(Lanes& l, int32_t a, int32_t lo, int32_t hi, float* x, float* xd, float* yd) {
-  float* const in = l.inLines;
+// The input and both taps. Stage s's input line is stage s - 1's output
+// line, which holds the current frame once stage s - 1's output step has
+// run; stage 0's already holds the mono sums. A tap of 0 frames reads the
+// current input.
+template <int kI>
+TORVIX_STEP void readLane(const Lanes& l, int32_t a, float* x, float* xd, float* yd) {
   const float* const out = l.outLines;
   const int32_t stage = a + kI;
-  const int32_t feed = l.at[kFeedAt][stage];
-  // Stage s's input is stage s - 1's output at the same position; stage
-  // 0's line already holds the mono sum.
   if (kI == 0 && a == 0) {
-    x[kI] = in[feed];
+    x[kI] = l.inLines[l.at[kFeedAt][stage]];
+    xd[kI] = l.inLines[l.at[kInTapAt][stage]];
   } else {
-    x[kI] = out[feed - kLineStride];
-    if (kAll || inside(stage, lo, hi)) in[feed] = x[kI];
+    x[kI] = out[l.at[kFeedAt][stage] - kLineStride];
+    xd[kI] = out[l.at[kInTapAt][stage] - kLineStride];
   }
-  xd[kI] = in[l.at[kInTapAt][stage]];
   yd[kI] = out[l.at[kOutTapAt][stage]];
 }
 
-// One lane at a time, so that few positions are live at once.
-template <class A, bool kAll, int... kLane>
-TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, int32_t lo, int32_t hi,
-                        std::integer_sequence<int, kLane...>) {
+// One lane at a time, so that few positions are live at once. Reading stores
+// nothing, so lanes outside the chunk need no care here: their results go
+// unused.
+template <class A, int... kLane>
+TORVIX_STEP void filter(Lanes& l, int32_t a, int32_t slot, std::integer_sequence<int, kLane...>) {
   using S = Simd<A>;
   using D = typename S::Doubles;
   constexpr int kSize = sizeof...(kLane);
   float x[kSize], xd[kSize], yd[kSize];
-  (readLane<kAll, kLane>(l, a, lo, hi, x, xd, yd), ...);
+  (readLane<kLane>(l, a, x, xd, yd), ...);
   allPass<A>(D::load_unaligned(l.coef + a), S::fromSingles(x[kLane]...), S::fromSingles(xd[kLane]...),
              S::fromSingles(yd[kLane]...))
       .store_unaligned(l.y[slot] + a);

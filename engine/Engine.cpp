@@ -39,10 +39,8 @@ void Engine::recompute() {
 }
 
 void Engine::clearHistory() {
-  for (int32_t s = 0; s < stagesRun; ++s) {
-    std::memset(stageIn[s], 0, sizeof(Line));
-    std::memset(stageOut[s], 0, sizeof(Line));
-  }
+  if (stagesRun > 0) std::memset(stageIn[0], 0, sizeof(Line));
+  for (int32_t s = 0; s < stagesRun; ++s) std::memset(stageOut[s], 0, sizeof(Line));
   frameOutL = frameOutR = 0.0f;
   std::memset(levelEnv, 0, sizeof levelEnv);
   std::memset(levelSmooth, 0, sizeof levelSmooth);

@@ -33,7 +33,7 @@ class Engine : public EngineState {
   // Forgets everything the engine has heard: delay lines, levels, gains,
   // sweep positions and the stage settings that follow from them. Values and
   // what they derive stay, so the next block sounds as a new instance with
-  // these values would. Clears the lines of the stages that have run, 256 KB
+  // these values would. Clears the lines of the stages that have run, 128 KB
   // a stage; those of stages never run are still untouched zero pages.
   // [audio-thread]
   void clearHistory();

@@ -46,18 +46,21 @@ inline constexpr int32_t kLineStride = kLineLength + 20;
 using Line = float[kLineStride];
 
 // In declaration order. Public so that tests can compare it field by field;
-// only an engine's own routines write it. The lines, 4 MB, are zero pages
+// only an engine's own routines write it. The lines, 2.1 MB, are zero pages
 // reserved at construction (ZeroPages.h): a stage's lines take memory once it
 // first runs.
 struct EngineState {
   EngineState()
-      : lineMemory(2 * sizeof(Line) * kLineCount),
+      : lineMemory(sizeof(Line) * (1 + kLineCount)),
         stageIn(static_cast<Line*>(lineMemory.data())),
-        stageOut(stageIn + kLineCount) {}
+        stageOut(stageIn + 1) {}
 
   SharedInt lastStage{0};
   ZeroPages lineMemory;
-  Line* const stageIn;   // kLineCount lines
+  // One line, stage 0's input: the mono sums. Stage s > 0 takes stage
+  // s - 1's output line as its input line, which holds the same frames at
+  // the same positions.
+  Line* const stageIn;
   Line* const stageOut;  // kLineCount lines
   float frameOutL = 0.0f;
   float frameOutR = 0.0f;

@@ -136,9 +136,12 @@ void ReferenceEngine::runStages(float a, float b) {
   EngineState& s = *this;
   const int32_t pos = s.sampleCounter & kLineMask;
   for (int32_t i = 0; i <= s.lastStage; ++i) {
-    s.stageIn[i][pos] = i == 0 ? a : s.stageOut[i - 1][pos];
+    // Stage i's input line is stage i - 1's output line; stage 0's holds the
+    // mono sum.
+    if (i == 0) s.stageIn[0][pos] = a;
+    const Line& input = i == 0 ? s.stageIn[0] : s.stageOut[i - 1];
     const float c = s.stageCoef[i];
-    float y = single(D(c) * D(s.stageIn[i][pos]) + D(s.stageIn[i][(s.sampleCounter - s.stageInDelay[i]) & kLineMask]) -
+    float y = single(D(c) * D(input[pos]) + D(input[(s.sampleCounter - s.stageInDelay[i]) & kLineMask]) -
                      D(c) * D(s.stageOut[i][(s.sampleCounter - s.stageOutDelay[i]) & kLineMask]));
     // An overflowing stage must not leave infinity in its lines.
     if (!std::isfinite(y)) y = 0.0f;

@@ -112,7 +112,7 @@ template <class A, int K, bool kMasked>
                                            int32_t hi) {
   const ActiveLanes<A> active = kMasked ? activeLanes<A>(a, lo, hi) : ActiveLanes<A>(false);
   if constexpr (K == 0) {
-    filter<A, !kMasked>(l, a, slot, lo, hi, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
+    filter<A>(l, a, slot, std::make_integer_sequence<int, Simd<A>::Doubles::size>());
   }
   if constexpr (K == 1) envelope<A, kMasked>(l, a, slot, active);
   if constexpr (K == 2) smoothing<A, kMasked>(l, a, active);
