@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "model/NoteLength.h"
 #include "model/Numeric.h"
 #include "model/ParameterModel.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
@@ -36,6 +38,14 @@ void Engine::recompute() {
   limitThreshold.store(mapped(ParamLimit), relaxed);
   dryGain.store(mapped(ParamDry), relaxed);
   lastStage.store(static_cast<int32_t>(mapped(ParamBands)), relaxed);
+  sweepSync.store(static_cast<int32_t>(sweepSyncOf(params[kSweepSyncSlot].load(relaxed))), relaxed);
+  const int32_t speeds[6] = {ParamInitialPhaseSpeed, ParamFinalPhaseSpeed,      ParamInitialInDelaySpeed,
+                             ParamFinalInDelaySpeed, ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};
+  for (int k = 0; k < 6; ++k) {
+    // A delay sweep at speed 0 stands still in every mode.
+    const bool still = sweepStep[k].load(relaxed) == 0.0f;
+    sweepNote[k].store(still ? -1 : noteLengthIndex(params[speeds[k]].load(relaxed)), relaxed);
+  }
 }
 
 void Engine::clearHistory() {
@@ -50,6 +60,7 @@ void Engine::clearHistory() {
   std::memset(stageCoef, 0, sizeof stageCoef);
   std::memset(stageInDelay, 0, sizeof stageInDelay);
   std::memset(stageOutDelay, 0, sizeof stageOutDelay);
+  songClock = SongClock{};
 }
 
 }  // namespace torvix

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/EngineState.h"
+#include "engine/Transport.h"
 #include "engine/VectorWidth.h"
 
 namespace torvix {
@@ -37,6 +38,10 @@ class Engine : public EngineState {
   // a stage; those of stages never run are still untouched zero pages.
   // [audio-thread]
   void clearHistory();
+
+  // The host's transport at the first frame of the next block; the sweeps
+  // follow it as their mode says. [audio-thread]
+  void followTransport(const Transport& transport) { songClock.follow(transport, engineRate); }
 
   // The two host audio routines. Two input and two output channels; input and
   // output may be the same memory; frames <= 0 does nothing. [audio-thread]

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/SongClock.h"
 #include "engine/ZeroPages.h"
 #include "model/Parameters.h"
 
@@ -81,6 +82,12 @@ struct EngineState {
   int32_t stageInDelay[kMaxStages]{};
   int32_t stageOutDelay[kMaxStages]{};
   float engineRate = 0.0f;
+  // What the sweeps take their time from (a SweepSync), and in Tempo mode
+  // each sweep's note length (an index of kNoteLengths, -1 for a delay sweep
+  // held still), both derived from params.
+  SharedInt sweepSync{0};
+  SharedInt sweepNote[6]{};
+  SongClock songClock;
 };
 
 }  // namespace torvix

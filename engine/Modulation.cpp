@@ -5,19 +5,45 @@
 #include <cmath>
 
 #include "engine/NumericPairs.h"
+#include "model/NoteLength.h"
 #include "model/Numeric.h"
 #include "model/ParameterModel.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
 namespace {
 
-// 0 at the Initial end, 1 at the Final end; a pure function of the counter,
-// so every sweep starts at its Final end when the counter is 0.
-float sweepPosition(int32_t counter, float step) {
-  const double angle = static_cast<double>(counter) * static_cast<double>(step);
+constexpr double kTwoPi = 6.283185307179586;
+
+}  // namespace
+
+SweepTime sweepTimeAt(const EngineState& engine, int32_t counter, int32_t frame) {
+  const auto mode = static_cast<SweepSync>(engine.sweepSync.load(std::memory_order_relaxed));
+  const SongClock& clock = engine.songClock;
+  if (mode == SweepSync::Tempo && clock.knowsBeats) return {true, clock.beatsAt(frame)};
+  if (mode != SweepSync::Free && clock.knowsFrames) return {false, clock.framesAt(frame)};
+  return {false, static_cast<double>(counter)};
+}
+
+// A pure function of the time, so every sweep starts at its Final end when
+// the time is 0. On beats, one cycle per note length: the fraction of the
+// cycle is taken before the angle, so that a sweep sits on the same point of
+// its cycle on every beat of the grid however long the song.
+float sweepPosition(const EngineState& engine, const SweepTime& time, int k) {
+  double angle = 0.0;
+  if (time.inBeats) {
+    const int32_t note = engine.sweepNote[k].load(std::memory_order_relaxed);
+    if (note < 0) return 1.0f;
+    const double cycles = time.at / kNoteLengths[note].beats;
+    angle = kTwoPi * (cycles - std::floor(cycles));
+  } else {
+    angle = time.at * static_cast<double>(engine.sweepStep[k].load(std::memory_order_relaxed));
+  }
   return static_cast<float>(0.5 + 0.5 * std::cos(angle));
 }
+
+namespace {
 
 float sweep(float position, float initial, float final) {
   const double m = position;
@@ -46,13 +72,12 @@ __m128d allPassCoefficient(__m128d phase, float rate) {
 
 }  // namespace
 
-void updateModulation(const EngineState& engine, int32_t counter, int32_t last, StageSettings& settings) {
-  const auto relaxed = std::memory_order_relaxed;
+void updateModulation(const EngineState& engine, const SweepTime& time, int32_t last, StageSettings& settings) {
   const float rate = engine.engineRate;
   const auto param = [&engine](int32_t slot) { return engine.params[slot].load(std::memory_order_relaxed); };
   // A delay in frames: the square law spreads short delays over most of the travel.
   const auto delayParam = [&](int32_t slot) { return kParameterModel[slot].law.engineValue(param(slot), rate); };
-  const auto position = [&](int k) { return sweepPosition(counter, engine.sweepStep[k].load(relaxed)); };
+  const auto position = [&](int k) { return sweepPosition(engine, time, k); };
 
   const float phaseMin = sweep(position(0), param(ParamInitialPhaseMin), param(ParamFinalPhaseMin));
   const float inMin = sweep(position(2), delayParam(ParamInitialInDelayMin), delayParam(ParamFinalInDelayMin));

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/EngineState.h"
+#include "engine/SweepTime.h"
 
 namespace torvix {
 
@@ -15,8 +16,8 @@ struct StageSettings {
   int32_t outDelay[kMaxStages];
 };
 
-// The update at counter value `counter` for stages 0..last, from the engine's
+// The update with the sweeps at `time` for stages 0..last, from the engine's
 // parameters and sweep steps. Entries above `last` are left as they are.
-void updateModulation(const EngineState& engine, int32_t counter, int32_t last, StageSettings& settings);
+void updateModulation(const EngineState& engine, const SweepTime& time, int32_t last, StageSettings& settings);
 
 }  // namespace torvix

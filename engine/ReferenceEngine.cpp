@@ -6,7 +6,9 @@
 #include <initializer_list>
 
 #include "base/FlushToZero.h"
+#include "model/NoteLength.h"
 #include "model/Numeric.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
@@ -52,6 +54,14 @@ void ReferenceEngine::recompute() {
   s.limitThreshold = dbGain(p[ParamLimit], 10.0f, 10.0f);
   s.dryGain = dbGain(p[ParamDry], 40.0f, 40.0f);
   s.lastStage = roundIndex(single(15.99 * D(p[ParamBands])));
+  const float sync = s.params[kSweepSyncSlot];
+  s.sweepSync = sync < 1.0 / 3.0 ? 0 : sync < 2.0 / 3.0 ? 1 : 2;
+  const int32_t speeds[6] = {ParamInitialPhaseSpeed, ParamFinalPhaseSpeed,      ParamInitialInDelaySpeed,
+                             ParamFinalInDelaySpeed, ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};
+  for (int k = 0; k < 6; ++k) {
+    const float v = p[speeds[k]];
+    s.sweepNote[k] = k >= 2 && v == 0.0f ? -1 : roundIndex(single(D(v) * 20.0 + 0.5));
+  }
 }
 
 // The product flushes results below the normal range to zero; so does the
@@ -59,11 +69,13 @@ void ReferenceEngine::recompute() {
 void ReferenceEngine::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
   const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, false);
+  songClock.advance(frames);
 }
 
 void ReferenceEngine::process(const float* const* inputs, float* const* outputs, int32_t frames) {
   const FlushToZero flush;
   for (int32_t n = 0; n < frames; ++n) frame(inputs, outputs, n, true);
+  songClock.advance(frames);
 }
 
 void ReferenceEngine::frame(const float* const* inputs, float* const* outputs, int32_t n, bool accumulate) {
@@ -78,7 +90,7 @@ void ReferenceEngine::frame(const float* const* inputs, float* const* outputs, i
   const float l = single(D(inL) + 1e-12);
   const float r = single(D(inR) + 1e-12);
   s.sampleCounter = (s.sampleCounter + 1) & 0x3FFFFFFF;
-  if ((s.sampleCounter & 31) == 0) updateModulation();
+  if ((s.sampleCounter & 31) == 0) updateModulation(n);
   const float mono = single((D(l) + D(r)) * 0.5 + 1e-12);
   runStages(mono, mono);
   if (accumulate) {
@@ -90,12 +102,27 @@ void ReferenceEngine::frame(const float* const* inputs, float* const* outputs, i
   }
 }
 
-void ReferenceEngine::updateModulation() {
+// Frame n of the block: Free counts the engine's frames, Song the song's at
+// the timing base, Tempo the song's quarter notes, one cycle per note length.
+void ReferenceEngine::updateModulation(int32_t n) {
   EngineState& s = *this;
   float p[kNamedParams];
   for (int32_t slot = 0; slot < kNamedParams; ++slot) p[slot] = s.params[slot];
   float m[6];
-  for (int k = 0; k < 6; ++k) m[k] = single(0.5 + 0.5 * std::cos(D(s.sampleCounter) * D(s.sweepStep[k])));
+  if (s.sweepSync == 2 && s.songClock.knowsBeats) {
+    const double beats = s.songClock.beatsAt(n);
+    for (int k = 0; k < 6; ++k) {
+      if (s.sweepNote[k] < 0) {
+        m[k] = 1.0f;
+        continue;
+      }
+      const double cycles = beats / kNoteLengths[s.sweepNote[k]].beats;
+      m[k] = single(0.5 + 0.5 * std::cos(6.283185307179586 * (cycles - std::floor(cycles))));
+    }
+  } else {
+    const double t = s.sweepSync != 0 && s.songClock.knowsFrames ? s.songClock.framesAt(n) : D(s.sampleCounter);
+    for (int k = 0; k < 6; ++k) m[k] = single(0.5 + 0.5 * std::cos(t * D(s.sweepStep[k])));
+  }
 
   const float phaseMin = single((1.0 - D(m[0])) * D(p[ParamInitialPhaseMin]) + D(p[ParamFinalPhaseMin]) * D(m[0]));
   const float phaseMax = single((1.0 - D(m[1])) * D(p[ParamInitialPhaseMax]) + D(p[ParamFinalPhaseMax]) * D(m[1]));

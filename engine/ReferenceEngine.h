@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/EngineState.h"
+#include "engine/Transport.h"
 
 namespace torvix {
 
@@ -16,12 +17,13 @@ class ReferenceEngine : public EngineState {
   void initialise(float rate);
   void setParameter(int32_t slot, float value);
   void recompute();
+  void followTransport(const Transport& transport) { songClock.follow(transport, engineRate); }
   void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);
   void process(const float* const* inputs, float* const* outputs, int32_t frames);
 
  private:
   void frame(const float* const* inputs, float* const* outputs, int32_t n, bool accumulate);
-  void updateModulation();
+  void updateModulation(int32_t n);
   void runStages(float a, float b);
   float limitStage(int32_t i, float a, float b);
   float followLevel(int32_t i, float x);

@@ -140,6 +140,7 @@ void Engine::runChunk(const float* const* inputs, float* const* outputs, int32_t
   // Both outputs carry the same mix: the chain is fed the mono sum on both sides.
   frameOutL = frameOutR = mixed;
   sampleCounter = (first + frames - 1) & kCounterMask;
+  songClock.advance(frames);
 }
 
 void Engine::runChain(int32_t first, int32_t frames, int32_t last, float threshold) {
@@ -149,7 +150,8 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
   const int32_t firstUpdate = (kControlPeriod - (first & (kControlPeriod - 1))) & (kControlPeriod - 1);
   int32_t updateCount = 0;
   for (int32_t j = firstUpdate; j < frames; j += kControlPeriod) {
-    updateModulation(*this, (first + j) & kCounterMask, last, updates[updateCount++]);
+    const int32_t counter = (first + j) & kCounterMask;
+    updateModulation(*this, sweepTimeAt(*this, counter, j), last, updates[updateCount++]);
   }
 
   detail::chainKernel(width, last)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates});

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "host/SongTransport.h"
+
 namespace torvix::host {
 
 class Effect {
@@ -26,6 +28,9 @@ class Effect {
   // Indices in range only.
   virtual void selectProgram(int32_t program) = 0;
   virtual void setParameter(int32_t index, float value) = 0;
+  // The transport the host plays from the next block on; without a call, it
+  // has none.
+  virtual void setSong(const SongTransport& song) = 0;
   // After start.
   virtual void processReplacing(float** inputs, float** outputs, int32_t frames) = 0;
 };

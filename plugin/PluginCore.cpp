@@ -2,6 +2,7 @@
 
 #include "model/Numeric.h"
 #include "model/ParameterModel.h"
+#include "model/SweepSync.h"
 #include "model/UserDecimalSeparator.h"
 #include "model/ValueFromText.h"
 
@@ -86,6 +87,14 @@ void PluginCore::processReplacing(const float* const* inputs, float* const* outp
 
 void PluginCore::processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames) {
   engine_.process(inputs, outputs, frames);
+}
+
+void PluginCore::followTransport(const Transport& transport) {
+  const bool starts = transport.playing && !playing_;
+  playing_ = transport.playing;
+  const auto sync = static_cast<SweepSync>(engine_.sweepSync.load(std::memory_order_relaxed));
+  if (starts && sync != SweepSync::Free) engine_.clearHistory();
+  engine_.followTransport(transport);
 }
 
 void PluginCore::midiMessage(uint8_t status, uint8_t data1, uint8_t data2) {

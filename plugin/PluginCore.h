@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/Transport.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"
 #include "plugin/Program.h"
@@ -95,6 +96,13 @@ class PluginCore {
   // on a jump or restart of playback. [audio-thread]
   void clearAudioHistory() { engine_.clearHistory(); }
 
+  // --- The host's transport at the first frame of the next block, from a
+  // format's adapter before each block (and wherever a format reports a
+  // change inside one, before the frames after it). In Song and Tempo sync a
+  // start of playback forgets what the instance heard, so that every render
+  // from one song position gives the same bits. [audio-thread]
+  void followTransport(const Transport& transport);
+
   // --- MIDI: one short message. A control change on any channel sets slot
   // kFirstControllerSlot + controller to data / 127; everything else is
   // ignored. [audio-thread]
@@ -108,6 +116,7 @@ class PluginCore {
   Program programs_[kProgramCount];
   // Read by setParameter on any thread while selectProgram may change it.
   std::atomic<int32_t> current_{kStartProgram};
+  bool playing_ = false;  // the last transport's, audio thread only
   // The user's decimal separator, read once when the core is made.
   const char separator_;
 };

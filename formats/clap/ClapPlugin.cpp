@@ -6,6 +6,7 @@
 #include "base/HostEntry.h"
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
+#include "formats/clap/HostTransport.h"
 
 namespace torvix::clap {
 
@@ -43,6 +44,7 @@ void ClapPlugin::destroy() { delete this; }
 // nothing to allocate: any rate and any block range will do.
 bool ClapPlugin::activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames) {
   if (!initialised_ || active_ || !(sampleRate > 0.0) || minFrames > maxFrames) return false;
+  sampleRate_ = sampleRate;
   active_ = true;
   return true;
 }
@@ -70,9 +72,14 @@ void ClapPlugin::stopProcessing() {
 void ClapPlugin::reset() { core_->clearAudioHistory(); }
 
 void ClapPlugin::applyEvent(const clap_event_header_t& event) {
-  if (event.space_id != CLAP_CORE_EVENT_SPACE_ID || event.type != CLAP_EVENT_PARAM_VALUE ||
-      event.size < sizeof(clap_event_param_value_t))
+  if (event.space_id != CLAP_CORE_EVENT_SPACE_ID) return;
+  if (event.type == CLAP_EVENT_TRANSPORT && event.size >= sizeof(clap_event_transport_t)) {
+    clap_event_transport_t transport;
+    std::memcpy(&transport, &event, sizeof transport);
+    core_->followTransport(transportOf(transport, sampleRate_));
     return;
+  }
+  if (event.type != CLAP_EVENT_PARAM_VALUE || event.size < sizeof(clap_event_param_value_t)) return;
   clap_event_param_value_t value;
   std::memcpy(&value, &event, sizeof value);
   if (value.param_id >= kClapParams) return;
@@ -179,9 +186,11 @@ int32_t ClapPlugin::process(const clap_process_t* request) {
     outputs = out.data32;
     out.constant_mask = 0;
   }
-  // Each parameter event splits the block at its frame: the frames before it
-  // are rendered with the values before it, exactly as a VST 2 host that
-  // calls setParameter between two shorter blocks.
+  // Each parameter or transport event splits the block at its frame: the
+  // frames before it are rendered with the values before it, exactly as a
+  // VST 2 host that calls setParameter between two shorter blocks. A host
+  // without a transport runs free, which is a stopped one.
+  core_->followTransport(block.transport ? transportOf(*block.transport, sampleRate_) : Transport{});
   uint32_t done = 0;
   auto render = [&](uint32_t until) {
     if (until <= done) return;
@@ -209,6 +218,7 @@ const void* ClapPlugin::extension(const char* id) const {
   if (!std::strcmp(id, CLAP_EXT_STATE)) return &kState;
   if (!std::strcmp(id, CLAP_EXT_GUI)) return &kGui;
   if (!std::strcmp(id, CLAP_EXT_TIMER_SUPPORT)) return &kTimerSupport;
+  if (!std::strcmp(id, CLAP_EXT_TAIL)) return &kTail;
   if (!std::strcmp(id, CLAP_EXT_PRESET_LOAD) || !std::strcmp(id, CLAP_EXT_PRESET_LOAD_COMPAT)) return &kPresetLoad;
   return nullptr;
 }

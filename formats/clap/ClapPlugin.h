@@ -82,6 +82,7 @@ class ClapPlugin final : private ParameterLink {
   EditQueue edits_;
   bool initialised_ = false;
   bool active_ = false;
+  double sampleRate_ = 0.0;  // the host's, from activate
   std::atomic<bool> processing_{false};
 };
 

@@ -6,6 +6,7 @@
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
+#include "formats/clap/abi/ext/Tail.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
 
 namespace torvix::clap {
@@ -16,5 +17,6 @@ extern const clap_plugin_state_t kState;
 extern const clap_plugin_gui_t kGui;
 extern const clap_plugin_timer_support_t kTimerSupport;
 extern const clap_plugin_preset_load_t kPresetLoad;
+extern const clap_plugin_tail_t kTail;
 
 }  // namespace torvix::clap

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/HostEntry.h"
+#include "formats/vst2/HostTime.h"
 #include "formats/vst2/TextLimits.h"
 #include "model/BoundedText.h"
 #include "model/ParameterModel.h"
@@ -62,11 +63,22 @@ void Vst2Plugin::changeEdit(int32_t slot, float value) {
 
 void Vst2Plugin::endEdit(int32_t slot) { callHost(vst2::audioMasterEndEdit, slot, 0, nullptr, 0.0f); }
 
+// Asked once per block, on the audio thread where hosts answer it; a host
+// without a transport answers 0, which is a stopped one.
+void Vst2Plugin::followHostTransport() {
+  const intptr answer = callHost(vst2::audioMasterGetTime, 0, kWantedTime, nullptr, 0.0f);
+  vst2::VstTimeInfo time{};
+  if (answer) std::memcpy(&time, reinterpret_cast<const void*>(answer), sizeof time);
+  core_.followTransport(answer ? transportOf(time) : Transport{});
+}
+
 void Vst2Plugin::process(float** inputs, float** outputs, int32 frames) {
+  followHostTransport();
   core_.processAccumulating(inputs, outputs, frames);
 }
 
 void Vst2Plugin::processReplacing(float** inputs, float** outputs, int32 frames) {
+  followHostTransport();
   core_.processReplacing(inputs, outputs, frames);
 }
 

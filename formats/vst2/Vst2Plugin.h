@@ -40,6 +40,7 @@ class Vst2Plugin final : private ParameterLink {
   vst2::intptr dispatchOpcode(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::intptr callHost(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::int32 processEvents(const vst2::VstEvents& events);
+  void followHostTransport();
   bool outputProperties(vst2::int32 index, vst2::VstPinProperties& properties);
   static vst2::int32 canDo(const char* text);
 

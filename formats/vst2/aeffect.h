@@ -179,6 +179,33 @@ struct VstMidiEvent {
   char reserved2;
 };
 
+// The host's transport, answered to audioMasterGetTime; the host owns it.
+struct VstTimeInfo {
+  double samplePos;
+  double sampleRate;
+  double nanoSeconds;
+  double ppqPos;
+  double tempo;
+  double barStartPos;
+  double cycleStartPos;
+  double cycleEndPos;
+  int32 timeSigNumerator;
+  int32 timeSigDenominator;
+  int32 smpteOffset;
+  int32 smpteFrameRate;
+  int32 samplesToNextClock;
+  int32 flags;
+};
+
+enum VstTimeInfoFlags : int32 {
+  kVstTransportChanged = 1,
+  kVstTransportPlaying = 2,
+  kVstTransportCycleActive = 4,
+  kVstTransportRecording = 8,
+  kVstPpqPosValid = 512,
+  kVstTempoValid = 1024,
+};
+
 enum VstPinPropertiesFlags : int32 {
   kVstPinIsActive = 1,
   kVstPinIsStereo = 2,
@@ -196,6 +223,9 @@ struct VstPinProperties {
 static_assert(sizeof(AEffect) == (sizeof(void*) == 8 ? 192 : 144), "AEffect layout");
 static_assert(offsetof(AEffect, future) == (sizeof(void*) == 8 ? 136 : 88), "AEffect layout");
 static_assert(sizeof(VstPinProperties) == 128, "VstPinProperties layout");
+static_assert(sizeof(VstTimeInfo) == 88, "VstTimeInfo layout");
+static_assert(offsetof(VstTimeInfo, timeSigNumerator) == 64 && offsetof(VstTimeInfo, flags) == 84,
+              "VstTimeInfo layout");
 static_assert(sizeof(VstMidiEvent) == 32, "VstMidiEvent layout");
 static_assert(sizeof(VstEvent) == 32, "VstEvent layout");
 static_assert(sizeof(ERect) == 8, "ERect layout");

@@ -19,6 +19,7 @@
 #include "formats/clap/abi/ext/Gui.h"
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/State.h"
+#include "host/SongTransport.h"
 #include "host/clap/ClapModule.h"
 #include "host/clap/EventLists.h"
 
@@ -77,6 +78,10 @@ class ClapInstance {
   // be the same buffers. steady_time grows by the frames of every call.
   int32_t process(float* const* inputs, float** outputs, uint32_t frames, const InputEvents* in = nullptr,
                   OutputEvents* out = nullptr);
+  // The transport each process call reports from the next one on, moved on
+  // by every block; none (the default) is a free-running host.
+  void setSong(std::optional<SongTransport> song) { song_ = song; }
+  const std::optional<SongTransport>& song() const { return song_; }
   // Destroys without any of the careful steps first.
   void destroy();
   bool active() const { return active_; }
@@ -153,6 +158,7 @@ class ClapInstance {
   bool active_ = false;
   bool processing_ = false;
   int64_t steadyTime_ = 0;
+  std::optional<SongTransport> song_;
   std::atomic<bool> callbackPending_{false};
 
   mutable std::mutex mutex_;

@@ -1,6 +1,7 @@
 #include "host/vst2/Plugin.h"
 
 #include <cstring>
+#include <limits>
 
 namespace torvix::host {
 namespace {
@@ -50,6 +51,8 @@ vst2::intptr Plugin::answer(vst2::int32 opcode, vst2::int32 index, vst2::intptr 
       return settings_.version;
     case vst2::audioMasterGetSampleRate:
       return static_cast<vst2::intptr>(settings_.sampleRate);
+    case vst2::audioMasterGetTime:
+      return timeInfo();
     default:
       return 0;
   }
@@ -75,12 +78,32 @@ void Plugin::setParameter(vst2::int32 index, float value) { effect_->setParamete
 
 float Plugin::getParameter(vst2::int32 index) { return effect_->getParameter(effect_, index); }
 
+// Every field filled, whatever the mask asks, as many hosts do; those without
+// their flag hold NaN, which a plug-in must not take.
+vst2::intptr Plugin::timeInfo() {
+  if (!song_) return 0;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  time_ = {song_->seconds * song_->rate, song_->rate, nan, nan, nan, nan, nan, nan, 4, 4, 0, 0, 0, 0};
+  if (song_->playing) time_.flags |= vst2::kVstTransportPlaying;
+  if (song_->hasBeats) {
+    time_.ppqPos = song_->beats;
+    time_.flags |= vst2::kVstPpqPosValid;
+  }
+  if (song_->hasTempo) {
+    time_.tempo = song_->tempo;
+    time_.flags |= vst2::kVstTempoValid;
+  }
+  return reinterpret_cast<vst2::intptr>(&time_);
+}
+
 void Plugin::processReplacing(float** inputs, float** outputs, vst2::int32 frames) {
   effect_->processReplacing(effect_, inputs, outputs, frames);
+  if (song_ && frames > 0) song_->advance(frames);
 }
 
 void Plugin::process(float** inputs, float** outputs, vst2::int32 frames) {
   effect_->process(effect_, inputs, outputs, frames);
+  if (song_ && frames > 0) song_->advance(frames);
 }
 
 std::string Plugin::text(vst2::int32 opcode, vst2::int32 index, vst2::intptr value) {

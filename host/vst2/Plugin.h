@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/SongTransport.h"
 #include "host/vst2/Module.h"
 
 namespace torvix::host {
@@ -60,6 +62,11 @@ class Plugin {
   void setActive(bool on) { dispatch(vst2::effMainsChanged, 0, on ? 1 : 0); }
   void close();
 
+  // The transport audioMasterGetTime answers from the next block on, moved on
+  // by every block; none (the default) answers 0, as a host without one.
+  void setSong(std::optional<SongTransport> song) { song_ = song; }
+  const std::optional<SongTransport>& song() const { return song_; }
+
   // What the plug-in asked of the host, in order; any thread may add.
   std::vector<HostCall> calls() const;
   void clearCalls();
@@ -72,8 +79,12 @@ class Plugin {
 
   explicit Plugin(HostSettings settings) : settings_(settings) {}
 
+  vst2::intptr timeInfo();
+
   HostSettings settings_;
   vst2::AEffect* effect_ = nullptr;
+  std::optional<SongTransport> song_;
+  vst2::VstTimeInfo time_{};
   mutable std::mutex callsMutex_;
   std::vector<HostCall> calls_;
 };

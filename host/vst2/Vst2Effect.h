@@ -19,6 +19,7 @@ class Vst2Effect final : public Effect {
   void start(int32_t blockSize) override;
   void selectProgram(int32_t program) override { plugin_->setProgram(program); }
   void setParameter(int32_t index, float value) override { plugin_->setParameter(index, value); }
+  void setSong(const SongTransport& song) override { plugin_->setSong(song); }
   void processReplacing(float** inputs, float** outputs, int32_t frames) override {
     plugin_->processReplacing(inputs, outputs, frames);
   }

@@ -84,6 +84,17 @@ class Comparison {
   c.array("stageInDelay", e.stageInDelay, a.stageInDelay, kMaxStages);
   c.array("stageOutDelay", e.stageOutDelay, a.stageOutDelay, kMaxStages);
   c.field("engineRate", e.engineRate, a.engineRate);
+  c.field("sweepSync", e.sweepSync, a.sweepSync);
+  c.array("sweepNote", e.sweepNote, a.sweepNote, 6);
+  const SongClock& ec = e.songClock;
+  const SongClock& ac = a.songClock;
+  c.field("songClock.knowsFrames", ec.knowsFrames, ac.knowsFrames);
+  c.field("songClock.knowsBeats", ec.knowsBeats, ac.knowsBeats);
+  c.field("songClock.framesBase", ec.framesBase, ac.framesBase);
+  c.field("songClock.framesPerFrame", ec.framesPerFrame, ac.framesPerFrame);
+  c.field("songClock.beatsBase", ec.beatsBase, ac.beatsBase);
+  c.field("songClock.beatsPerFrame", ec.beatsPerFrame, ac.beatsPerFrame);
+  c.field("songClock.sinceBase", ec.sinceBase, ac.sinceBase);
   return c.result();
 }
 
