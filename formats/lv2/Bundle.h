@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/Parameters.h"
+
 namespace torvix::lv2 {
 
 inline constexpr const char* kPluginUri = "urn:quillmox:torvix";
@@ -22,5 +24,11 @@ inline constexpr uint32_t kAudioOutLeft = 2;
 inline constexpr uint32_t kAudioOutRight = 3;
 // Parameter i is control port kFirstControlPort + i.
 inline constexpr uint32_t kFirstControlPort = 4;
+// After the named parameters' ports: Sweep Sync, an enumeration, then the
+// atom port the host's transport arrives on as time:Position objects.
+inline constexpr uint32_t kSweepSyncPort = kFirstControlPort + kNamedParams;
+inline constexpr uint32_t kTimePort = kSweepSyncPort + 1;
+inline constexpr const char* kSweepSyncSymbol = "sweep_sync";
+inline constexpr const char* kTimeSymbol = "transport";
 
 }  // namespace torvix::lv2

@@ -11,11 +11,13 @@
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
 #include "model/ProductIdentity.h"
+#include "model/SweepSync.h"
 
 namespace torvix::lv2 {
 namespace {
 
 constexpr const char* kPrefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
@@ -23,8 +25,10 @@ constexpr const char* kPrefixes =
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 std::string literal(const std::string& text) {
   std::string quoted = "\"";
@@ -100,6 +104,21 @@ void audioPort(std::ostream& out, uint32_t index, const char* direction, const c
       << "        lv2:name " << literal(name) << " ;\n    ] ,\n";
 }
 
+// Sweep Sync: an enumeration of the modes' numbers.
+void describeSweepSyncPort(std::ostream& out) {
+  out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
+      << "        lv2:index " << kSweepSyncPort << " ;\n"
+      << "        lv2:symbol " << literal(kSweepSyncSymbol) << " ;\n"
+      << "        lv2:name \"Sweep Sync\" ;\n"
+      << "        lv2:default 0 ;\n        lv2:minimum 0 ;\n        lv2:maximum " << kSweepSyncModes - 1 << " ;\n"
+      << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
+  for (int32_t mode = 0; mode < kSweepSyncModes; ++mode) {
+    out << "        lv2:scalePoint [ rdfs:label " << literal(kSweepSyncTexts[mode]) << " ; rdf:value " << mode
+        << " ] ;\n";
+  }
+  out << "    ] ,\n";
+}
+
 }  // namespace
 
 std::string symbolOf(const std::string& name) {
@@ -140,7 +159,7 @@ std::string pluginTtl() {
       << "    doap:name " << literal(product::kName) << " ;\n"
       << "    lv2:project <" << kProjectUri << "> ;\n"
       << "    lv2:minorVersion 0 ;\n    lv2:microVersion " << product::kVersion << " ;\n"
-      << "    lv2:optionalFeature lv2:hardRTCapable ;\n"
+      << "    lv2:optionalFeature lv2:hardRTCapable , urid:map ;\n"
       << "    ui:ui <" << kUiUri << "> ;\n"
       << "    lv2:port\n";
   audioPort(out, kAudioInLeft, "Input", "in_1", "In 1");
@@ -156,8 +175,17 @@ std::string pluginTtl() {
         << "        lv2:minimum " << decimal(portValue(i, 0.0f)) << " ;\n"
         << "        lv2:maximum " << decimal(portValue(i, 1.0f)) << " ;\n";
     controlPortUnit(out, i);
-    out << "    ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+    out << "    ] ,\n";
   }
+  describeSweepSyncPort(out);
+  // The host's transport; read only with the host's URID map. Hosts that
+  // have none (lv2apply) may leave it unconnected.
+  out << "    [\n        a atom:AtomPort , lv2:InputPort ;\n"
+      << "        lv2:portProperty lv2:connectionOptional ;\n"
+      << "        atom:bufferType atom:Sequence ;\n        atom:supports time:Position ;\n"
+      << "        lv2:index " << kTimePort << " ;\n"
+      << "        lv2:symbol " << literal(kTimeSymbol) << " ;\n"
+      << "        lv2:name \"Transport\" ;\n    ] .\n";
   // Hosts name the maker from the project's maintainer; a plug-in itself is
   // no doap:Project, so the validator wants the maintainer on the project.
   out << "\n<" << kProjectUri << ">\n"

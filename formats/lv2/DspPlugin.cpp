@@ -2,25 +2,35 @@
 // handed to the core as parameter values and its audio ports to the core's
 // replacing routine. Each of the host's calls computes in the plug-in's
 // floating-point environment, not the host's.
+#include <lv2/atom/util.h>
 #include <lv2/core/lv2.h>
+#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "base/HostEntry.h"
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortValue.h"
+#include "formats/lv2/TimePosition.h"
+#include "model/SweepSync.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix::lv2 {
 namespace {
 
+// The control ports in order: the named parameters, then Sweep Sync.
+constexpr int kControlCount = kNamedParams + 1;
+constexpr int32_t slotOfControl(int control) { return control < kNamedParams ? control : kSweepSyncSlot; }
+
 class DspInstance {
  public:
-  DspInstance() {
+  DspInstance(double rate, const LV2_URID_Map* map) : rate_(rate), timePosition_(map) {
     for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(portValue(i, core_.parameter(i)));
+    applied_[kNamedParams] = std::bit_cast<uint32_t>(sweepSyncPort(core_.sweepSync()));
   }
 
   // [audio-thread]
@@ -38,8 +48,11 @@ class DspInstance {
       case kAudioOutRight:
         outputs_[1] = static_cast<float*>(data);
         return;
+      case kTimePort:
+        time_ = static_cast<const LV2_Atom_Sequence*>(data);
+        return;
       default:
-        if (port >= kFirstControlPort && port < kFirstControlPort + kNamedParams)
+        if (port >= kFirstControlPort && port < kFirstControlPort + kControlCount)
           controls_[port - kFirstControlPort] = static_cast<const float*>(data);
     }
   }
@@ -53,19 +66,40 @@ class DspInstance {
   // for, only when it changed, so that the engine sees exactly the writes a
   // VST 2 host makes for the same values. Compared as bits: a NaN the host
   // keeps sending is one change.
+  //
+  // Each time:Position splits the block at its frame, as a CLAP transport
+  // event does; between them the core's song clock runs on.
   void run(uint32_t frames) {
-    for (int i = 0; i < kNamedParams; ++i) {
+    for (int i = 0; i < kControlCount; ++i) {
       if (!controls_[i]) continue;
       const float value = *controls_[i];
       if (std::bit_cast<uint32_t>(value) == applied_[i]) continue;
       applied_[i] = std::bit_cast<uint32_t>(value);
-      core_.setParameter(i, parameterValue(i, value));
+      core_.setParameter(slotOfControl(i), i < kNamedParams ? parameterValue(i, value) : sweepSyncParameter(value));
     }
     if (!inputs_[0] || !inputs_[1] || !outputs_[0] || !outputs_[1]) return;
-    // The core counts frames in a signed 32-bit int.
+    uint32_t done = 0;
+    if (time_) {
+      LV2_ATOM_SEQUENCE_FOREACH(time_, event) {
+        Transport transport;
+        if (!timePosition_.read(event->body, rate_, transport)) continue;
+        // Out of order or out of the block, an event takes the nearest frame.
+        const int64_t at = std::clamp<int64_t>(event->time.frames, done, frames);
+        render(done, static_cast<uint32_t>(at));
+        done = static_cast<uint32_t>(at);
+        core_.followTransport(transport);
+      }
+    }
+    render(done, frames);
+  }
+
+ private:
+  // Frames from..until of the block. The core counts frames in a signed
+  // 32-bit int.
+  void render(uint32_t from, uint32_t until) {
     constexpr uint32_t kChunk = 1u << 30;
-    for (uint32_t done = 0; done < frames;) {
-      const uint32_t n = std::min(frames - done, kChunk);
+    for (uint32_t done = from; done < until;) {
+      const uint32_t n = std::min(until - done, kChunk);
       const float* in[2] = {inputs_[0] + done, inputs_[1] + done};
       float* out[2] = {outputs_[0] + done, outputs_[1] + done};
       core_.processReplacing(in, out, static_cast<int32_t>(n));
@@ -73,19 +107,26 @@ class DspInstance {
     }
   }
 
- private:
   PluginCore core_;
+  const double rate_;
+  const TimePosition timePosition_;
+  const LV2_Atom_Sequence* time_ = nullptr;
   const float* inputs_[2]{};
   float* outputs_[2]{};
-  const float* controls_[kNamedParams]{};
-  uint32_t applied_[kNamedParams]{};
+  const float* controls_[kControlCount]{};
+  uint32_t applied_[kControlCount]{};
 };
 
 // [instantiation-thread] The engine keeps its own fixed timing base whatever the
-// host's rate, as the VST 2 build does. The core applies every program: what
-// it derives must not depend on the host's floating-point state.
-LV2_Handle instantiate(const LV2_Descriptor*, double, const char*, const LV2_Feature* const*) {
-  return new (std::nothrow) DspInstance();
+// host's rate, as the VST 2 build does; the rate only turns the host's frame
+// positions into song time. The core applies every program: what it derives
+// must not depend on the host's floating-point state.
+LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*, const LV2_Feature* const* features) {
+  const LV2_URID_Map* map = nullptr;
+  for (const LV2_Feature* const* f = features; f && *f; ++f) {
+    if (!std::strcmp((*f)->URI, LV2_URID__map)) map = static_cast<const LV2_URID_Map*>((*f)->data);
+  }
+  return new (std::nothrow) DspInstance(rate, map);
 }
 
 DspInstance& instanceOf(LV2_Handle instance) { return *static_cast<DspInstance*>(instance); }

@@ -63,4 +63,9 @@ float portValue(int32_t slot, float value) {
   return nearest;
 }
 
+float sweepSyncParameter(float port) {
+  if (!(port >= 0.5f)) return sweepSyncValue(SweepSync::Free);
+  return sweepSyncValue(port < 1.5f ? SweepSync::Song : SweepSync::Tempo);
+}
+
 }  // namespace torvix::lv2

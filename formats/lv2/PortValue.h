@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "model/SweepSync.h"
+
 namespace torvix::lv2 {
 
 // The port value of parameter `slot`'s value (0..1): the float nearest the
@@ -21,5 +23,12 @@ float portValue(int32_t slot, float value);
 // numbers beyond a range give its ends, NaN the bottom. Allocates nothing.
 // [any-thread]
 float parameterValue(int32_t slot, float port);
+
+// Sweep Sync's port holds the mode's number: 0 Free, 1 Song, 2 Tempo.
+// [any-thread]
+inline float sweepSyncPort(SweepSync mode) { return static_cast<float>(static_cast<int32_t>(mode)); }
+// The parameter value of a port value: the nearest mode's, NaN Free.
+// [any-thread]
+float sweepSyncParameter(float port);
 
 }  // namespace torvix::lv2

@@ -25,6 +25,7 @@ class Vst3Effect final : public Effect {
   void start(int32_t blockSize) override;
   void selectProgram(int32_t program) override;
   void setParameter(int32_t index, float value) override;
+  void setSong(const SongTransport& song) override { instance_->setSong(song); }
   void processReplacing(float** inputs, float** outputs, int32_t frames) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "host/vst3/Vst3Instance.h"
 
+#include <cmath>
+
 #include "host/vst3/MemoryStream.h"
 #include "host/vst3/Text16.h"
 
@@ -170,6 +172,13 @@ vst3::tresult Vst3Instance::process(float* const* inputs, float** outputs, vst3:
   outputBus_.channelBuffers32 = outputChannels_;
   outputChanges_->clear();
   transport_.sampleRate = setup_.sampleRate;
+  if (song_) {
+    transport_.state = vst3::kContextProjectTimeMusicValid | vst3::kContextTempoValid;
+    if (song_->playing) transport_.state |= vst3::kContextPlaying;
+    transport_.projectTimeSamples = static_cast<vst3::TSamples>(std::llround(song_->seconds * song_->rate));
+    transport_.projectTimeMusic = song_->beats;
+    transport_.tempo = song_->tempo;
+  }
   vst3::ProcessData data{};
   data.processMode = setup_.processMode;
   data.symbolicSampleSize = vst3::kSample32;
@@ -183,6 +192,7 @@ vst3::tresult Vst3Instance::process(float* const* inputs, float** outputs, vst3:
   data.processContext = &transport_;
   const vst3::tresult result = processor_->process(&data);
   transport_.projectTimeSamples += frames;
+  if (song_) song_->advance(frames);
   return result;
 }
 

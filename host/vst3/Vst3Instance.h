@@ -18,6 +18,7 @@
 #include "formats/vst3/abi/Message.h"
 #include "formats/vst3/abi/Processor.h"
 #include "formats/vst3/abi/Units.h"
+#include "host/SongTransport.h"
 #include "host/vst3/ComponentHandler.h"
 #include "host/vst3/HostApplication.h"
 #include "host/vst3/ParameterChanges.h"
@@ -73,6 +74,10 @@ class Vst3Instance {
   vst3::tresult process(float* const* inputs, float** outputs, vst3::int32 frames, ParameterChanges* changes = nullptr);
   // numSamples 0 with no buses: the changes only.
   vst3::tresult flush(ParameterChanges& changes);
+  // The transport each block's process context reports from the next one
+  // on, moved on by every block; none (the default) is a stopped one at the
+  // block's own count of frames.
+  void setSong(std::optional<SongTransport> song) { song_ = song; }
   ParameterChanges& outputChanges() const { return *outputChanges_; }
   // The output bus's silence flags after the last block.
   vst3::uint64 outputSilenceFlags() const { return outputBus_.silenceFlags; }
@@ -126,6 +131,7 @@ class Vst3Instance {
   bool processing_ = false;
   vst3::ProcessSetup setup_{vst3::kRealtime, vst3::kSample32, 0, 0};
   vst3::ProcessContext transport_{};
+  std::optional<SongTransport> song_;
   vst3::AudioBusBuffers inputBus_{};
   vst3::AudioBusBuffers outputBus_{};
   float* inputChannels_[2] = {};

@@ -132,7 +132,8 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
   EXPECT_EQ(info.presets, programs);
 
   const std::vector<int> named = vst2.namedParameters();
-  ASSERT_EQ(info.ports.size(), lv2::kFirstControlPort + named.size());
+  ASSERT_EQ(info.ports.size(), lv2::kTimePort + 1);
+  ASSERT_EQ(lv2::kSweepSyncPort, lv2::kFirstControlPort + named.size());
   const char* audio[] = {"InputPort", "InputPort", "OutputPort", "OutputPort"};
   for (uint32_t port = 0; port < lv2::kFirstControlPort; ++port) {
     EXPECT_NE(info.ports[port].at("Type").find("AudioPort"), std::string::npos) << port;

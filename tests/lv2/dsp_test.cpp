@@ -59,7 +59,8 @@ TEST_F(DspTest, ControlPortsCarryStableSymbolsAndTheStartProgramsValues) {
                                  "final_out_delay_max",
                                  "initial_out_delay_speed",
                                  "final_out_delay_speed"};
-  ASSERT_EQ(host.portCount(), kFirstControlPort + named.size());
+  ASSERT_EQ(host.portCount(), lv2::kTimePort + 1);
+  ASSERT_EQ(lv2::kSweepSyncPort, kFirstControlPort + named.size());
   for (const int i : named) {
     SCOPED_TRACE(vst2.plugin().getParameterName(i));
     if (static_cast<size_t>(i) < std::size(symbols)) {

@@ -35,6 +35,19 @@ float parseValue(const std::string& text) {
   return static_cast<float>(number);
 }
 
+// The renderer's tempo range; a song position may be anything finite.
+constexpr double kSlowestTempo = 1.0;
+constexpr double kFastestTempo = 999.0;
+
+double parseReal(const std::string& text, const std::string& what) {
+  char* end = nullptr;
+  const double number = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(number)) {
+    throw UsageError(what + " needs a number, got '" + text + "'");
+  }
+  return number;
+}
+
 ParameterOverride parseOverride(const std::string& text) {
   const size_t equals = text.find('=');
   if (equals == std::string::npos) {
@@ -105,6 +118,16 @@ Options parseOptions(const std::vector<std::string>& arguments) {
       if (options.block < 1 || options.block > kMaxBlock) {
         throw UsageError("block size " + std::to_string(options.block) + " is outside 1.." + std::to_string(kMaxBlock));
       }
+    } else if (argument == "--song-start") {
+      options.songStart = parseReal(reader.valueOf(argument), argument);
+    } else if (argument == "--song-start-beats") {
+      options.songStartBeats = parseReal(reader.valueOf(argument), argument);
+    } else if (argument == "--tempo") {
+      const std::string& text = reader.valueOf(argument);
+      options.tempo = parseReal(text, argument);
+      if (*options.tempo < kSlowestTempo || *options.tempo > kFastestTempo) {
+        throw UsageError("tempo " + text + " is outside 1..999 BPM");
+      }
     } else if (argument == "--plugin") {
       options.plugin = asPath(reader.valueOf(argument));
     } else {
@@ -117,6 +140,17 @@ Options parseOptions(const std::vector<std::string>& arguments) {
   if (options.action == Options::Action::List && options.input) throw UsageError("--list takes no INPUT");
   checkOutput(options);
   return options;
+}
+
+std::optional<host::SongTransport> songOf(const Options& options, double rate) {
+  if (!options.songStart && !options.songStartBeats && !options.tempo) return std::nullopt;
+  const double tempo = options.tempo.value_or(120.0);
+  host::SongTransport song;
+  song.rate = rate;
+  song.tempo = tempo;
+  song.seconds = options.songStart.value_or(options.songStartBeats.value_or(0.0) * 60.0 / tempo);
+  song.beats = options.songStartBeats.value_or(song.seconds * tempo / 60.0);
+  return song;
 }
 
 const char* usageText() {
@@ -159,6 +193,13 @@ Options:
                         or a .vst3 bundle, a bare name meaning the one in
                         the current folder (default: torvix.so beside this
                         program)
+  --song-start SECONDS  play the song from SECONDS: the plug-in sees a
+                        playing transport that starts there, as in a host
+                        (its Sweep Sync then follows it)
+  --song-start-beats BEATS
+                        the same, from BEATS quarter notes
+  --tempo BPM           the song's tempo, 1..999 (default 120); alone, the
+                        song plays from its start
   --list                print the plug-in's programs and parameters, one per
                         line as KIND<TAB>INDEX<TAB>NAME, and exit
   --write-default-input OUTPUT

@@ -33,6 +33,8 @@ class Session {
   // The program first, when given, then the overrides in order. Throws
   // UsageError for a program or index the plug-in does not have.
   void apply(const std::optional<long>& program, const std::vector<ParameterOverride>& overrides);
+  // The transport the host plays from the next block on.
+  void setSong(const host::SongTransport& song) { effect_->setSong(song); }
   void processReplacing(float** inputs, float** outputs, int32_t frames);
   // KIND<TAB>INDEX<TAB>NAME lines: every program, then every parameter.
   void list(std::ostream& out);

@@ -35,6 +35,7 @@ void renderToFile(const Options& options) {
   Session session(pluginPathOf(options), source->sampleRate());
   session.start(block);
   session.apply(options.program, options.overrides);
+  if (const auto song = songOf(options, source->sampleRate())) session.setSong(*song);
 
   OutputFile output(options.output, source->sampleRate());
   Progress progress("rendering " + options.input.value_or("the built-in signal"), source->frames());
