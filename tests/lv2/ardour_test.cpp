@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -27,15 +28,25 @@ class ArdourTest : public ScratchTest {
   static void SetUpTestSuite() { putBundleOnLv2Path(); }
   void SetUp() override {
     ScratchTest::SetUp();
-    // Ardour keeps its configuration under the home folder.
+    // Ardour keeps its configuration under the home folder: the generator
+    // and the export preset go there.
     setenv("HOME", dir().c_str(), 1);
+    const std::filesystem::path config = std::filesystem::path(dir()) / ".config" / "ardour7";
+    const std::filesystem::path scripts = TORVIX_ARDOUR_SCRIPTS;
+    std::filesystem::create_directories(config / "scripts");
+    std::filesystem::create_directories(config / "export");
+    std::filesystem::copy_file(scripts / "song_sine.lua", config / "scripts" / "song_sine.lua");
+    std::filesystem::copy_file(scripts / "float.preset", config / "export" / "float.preset");
   }
 
   // A session with the sine generator alone, or feeding the plug-in with
   // the preset of that label; what the script printed.
-  std::string makeSession(const std::string& name, const std::string& preset = "") {
-    std::vector<std::string> command{"ardour7-lua", TORVIX_ARDOUR_SCRIPT, path(name), name, lv2::kPluginUri};
+  // `controls` are INDEX=VALUE settings of Ardour's control inputs.
+  std::string makeSession(const std::string& name, const std::string& preset = "",
+                          const std::vector<std::string>& controls = {}) {
+    std::vector<std::string> command{"ardour7-lua", script("session.lua"), path(name), name, lv2::kPluginUri};
     if (!preset.empty()) command.push_back(preset);
+    command.insert(command.end(), controls.begin(), controls.end());
     const ProcessResult result = runProcess(command, kArdourLimit);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
@@ -61,6 +72,18 @@ class ArdourTest : public ScratchTest {
     EXPECT_EQ(result.status, 0) << result.out << result.err;
     return readSound(path(name + ".wav"));
   }
+
+  // Two takes of the session's two seconds, exported one after the other
+  // by one Ardour process.
+  std::pair<Sound, Sound> exportTwice(const std::string& name) {
+    const ProcessResult result =
+        runProcess({"ardour7-lua", script("export_twice.lua"), path(name), name, path(name + "-takes")}, kArdourLimit);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.out.find("Error"), std::string::npos) << result.out;
+    return {readSound(path(name + "-takes/take1.wav")), readSound(path(name + "-takes/take2.wav"))};
+  }
+
+  static std::string script(const char* name) { return (std::filesystem::path(TORVIX_ARDOUR_SCRIPTS) / name).string(); }
 
   Vst2Reference vst2;
 };
@@ -105,6 +128,25 @@ TEST_F(ArdourTest, ExportsASessionThroughThePlugin) {
   }
   EXPECT_GT(peak, 0.01f) << "the generator's sine came through";
   EXPECT_NE(processed.samples, plain.samples) << "the plug-in processed it";
+}
+
+// Ardour runs the instance between takes: in Free the second take's sweeps
+// are elsewhere; following the song, both takes are the same bits.
+TEST_F(ArdourTest, TwoExportsAreIdenticalWhenTheSweepsFollowTheSong) {
+  const std::string sweepSync = std::to_string(lv2::kSweepSyncPort - lv2::kFirstControlPort) + "=";
+  const struct {
+    const char* mode;
+    const char* value;
+    bool identical;
+  } cases[] = {{"free", "0", false}, {"song", "1", true}, {"tempo", "2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    makeSession(c.mode, "Chimey", {sweepSync + c.value});
+    const auto [first, second] = exportTwice(c.mode);
+    ASSERT_EQ(first.frames(), kSessionFrames);
+    ASSERT_EQ(second.frames(), kSessionFrames);
+    EXPECT_EQ(first.samples == second.samples, c.identical);
+  }
 }
 
 }  // namespace
