@@ -5,6 +5,7 @@
 
 #include "editor/art/Artwork.h"
 #include "model/ProductIdentity.h"
+#include "model/SweepSync.h"
 #include "ui/BmpFile.h"
 #include "ui/Panel.h"
 
@@ -120,6 +121,8 @@ const Slider* EditorWindow::slider(int32_t slot) const {
   return slot >= 0 && slot < kNamedParams ? sliders_[slot] : nullptr;
 }
 
-void EditorWindow::showValue(int32_t slot) { readout_->showParameter(slot, link_.value(slot)); }
+void EditorWindow::showValue(int32_t slot) {
+  readout_->showParameter(slot, link_.value(slot), sweepSyncOf(link_.value(kSweepSyncSlot)));
+}
 
 }  // namespace torvix

@@ -33,11 +33,11 @@ void Readout::show(std::string_view label, std::string_view value) {
   c.textOut(kTextLeft, kTextTop, line);
 }
 
-void Readout::showParameter(int32_t slot, float value) {
+void Readout::showParameter(int32_t slot, float value, SweepSync sync) {
   const ParameterRow* row = parameterRow(slot);
   if (!row) return;
   char text[32];
-  row->law.text(value, text, sizeof text, separator_);
+  parameterValueText(slot, value, text, sizeof text, separator_, sync);
   show(row->readoutLabel, text);
 }
 

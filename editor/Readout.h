@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/SweepSync.h"
 #include "ui/MaskedImage.h"
 #include "ui/Picture.h"
 
@@ -17,8 +18,9 @@ class Readout : public ui::Picture {
   // "label :: value", on a fresh plate whatever was shown before.
   void show(std::string_view label, std::string_view value);
   // The slot's readout label and the text of value in its unit, with the
-  // user's decimal separator; nothing for a slot without a row in the model.
-  void showParameter(int32_t slot, float value);
+  // user's decimal separator, as it reads in sweep mode `sync`; nothing for a
+  // slot without a row in the model.
+  void showParameter(int32_t slot, float value, SweepSync sync = SweepSync::Free);
 
  private:
   ui::MaskedImage plate_;

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 namespace torvix {
 
@@ -36,9 +35,5 @@ int32_t noteLengthIndex(float value);
 
 // The value in the middle of those that pick entry `index`. [any-thread]
 float noteLengthValue(int32_t index);
-
-// The entry whose text is `text` (case and blanks around it aside); -1 for
-// none. [any-thread]
-int32_t noteLengthOfText(std::string_view text);
 
 }  // namespace torvix

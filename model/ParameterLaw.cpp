@@ -51,6 +51,8 @@ double ParameterLaw::shownNumber(float value) const {
       return value == 0.0f ? 0.0 : speedNumber(value);
     case Kind::DelayTime:
       return roundIndex(single(kLongestMs * 10.0 * v * v)) / 10.0;
+    case Kind::SweepSync:
+      return static_cast<double>(static_cast<int32_t>(sweepSyncOf(value)));
   }
   return 0.0;
 }
@@ -68,6 +70,8 @@ double ParameterLaw::unitNumber(float value) const {
       return kSlowestHz * std::exp2(kSpeedOctaves * v);
     case Kind::DelayTime:
       return kLongestMs * v * v;
+    case Kind::SweepSync:
+      return shownNumber(value);
   }
   return 0.0;
 }
@@ -90,12 +94,17 @@ float ParameterLaw::valueOfNumber(double number) const {
     case Kind::DelayTime:
       v = number > 0.0 ? std::sqrt(number / kLongestMs) : 0.0;
       break;
+    case Kind::SweepSync:
+      v = number < 0.5 ? 0.0 : number < 1.5 ? 0.5 : 1.0;
+      break;
   }
   return v <= 0.0 ? 0.0f : v >= 1.0 ? 1.0f : single(v);
 }
 
 size_t ParameterLaw::text(float value, char* out, size_t capacity, char separator) const {
   if (kind_ == Kind::SweepSpeed && value == 0.0f) return copyText(out, kOff, capacity);
+  if (kind_ == Kind::SweepSync)
+    return copyText(out, kSweepSyncTexts[static_cast<int32_t>(sweepSyncOf(value))], capacity);
   numberText(shownNumber(value), out, capacity, separator);
   return appendText(out, unit(), capacity);
 }

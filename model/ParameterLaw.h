@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "model/Numeric.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
@@ -18,6 +19,7 @@ class ParameterLaw {
     Percent,     // an end of a phase sweep, 0% .. 100%
     SweepSpeed,  // Off at 0, else 55/2048 * 2^(10 v) Hz
     DelayTime,   // 0 ms .. 500 ms, square law
+    SweepSync,   // Free, Song or Tempo, a third of the range each
   };
 
   static constexpr ParameterLaw decibels(float range) { return {Kind::Decibels, range, false}; }
@@ -27,6 +29,7 @@ class ParameterLaw {
   // still there; a phase sweep keeps its slowest speed.
   static constexpr ParameterLaw sweepSpeed(bool stillAtZero) { return {Kind::SweepSpeed, 0.0f, stillAtZero}; }
   static constexpr ParameterLaw delayTime() { return {Kind::DelayTime, 0.0f, false}; }
+  static constexpr ParameterLaw sweepSync() { return {Kind::SweepSync, 0.0f, false}; }
 
   constexpr Kind kind() const { return kind_; }
   // What the text puts after the number; StageCount has none.
@@ -41,6 +44,7 @@ class ParameterLaw {
       case Kind::DelayTime:
         return "ms";
       case Kind::StageCount:
+      case Kind::SweepSync:
         break;
     }
     return "";
@@ -52,7 +56,8 @@ class ParameterLaw {
   // the engine's timing base `rate` in frames per second: Decibels a linear
   // gain, StageCount the index of the last stage (0..15), Percent the value
   // itself, SweepSpeed radians per frame, DelayTime a tap length in frames
-  // (1 at 0, just over half a second at 1). [any-thread]
+  // (1 at 0, just over half a second at 1), SweepSync the mode's number
+  // (SweepSync). [any-thread]
   // Inline: the engine recomputes every mapped value at each parameter write.
   float engineValue(float value, float rate) const {
     switch (kind_) {
@@ -68,17 +73,20 @@ class ParameterLaw {
         const double v = value;
         return static_cast<float>(v * v * (static_cast<double>(rate) * 0.5) + 1.0);
       }
+      case Kind::SweepSync:
+        return static_cast<float>(static_cast<int32_t>(sweepSyncOf(value)));
     }
     return 0.0f;
   }
 
   // The readout's text of a value ("-35.1dB", "8", "12.3%", "Off", "0.85Hz",
-  // "31.2ms") into out, with `separator` as the decimal separator, cut to
+  // "31.2ms", "Tempo") into out, with `separator` as the decimal separator, cut to
   // capacity - 1 characters and terminated; returns the length written. The
   // longest text has 7 characters. Allocates nothing. [any-thread]
   size_t text(float value, char* out, size_t capacity, char separator = '.') const;
-  // The number that text shows for a value, in unit(); 0 for "Off". Never
-  // falls as the value rises. [any-thread]
+  // The number that text shows for a value, in unit(); 0 for "Off", the
+  // mode's number for a SweepSync. Never falls as the value rises.
+  // [any-thread]
   double shownNumber(float value) const;
   // The unrounded number in unit() a value stands for: the inverse of
   // valueOfNumber. A stage count is whole; a sweep at 0, which the readout

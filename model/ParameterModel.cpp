@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "model/BoundedText.h"
+#include "model/NoteLength.h"
 
 namespace torvix {
 namespace {
@@ -19,9 +20,14 @@ const char* parameterHostName(int32_t slot) {
   return nullptr;
 }
 
-size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity, char separator) {
-  if (const ParameterRow* row = parameterRow(slot)) return row->law.text(value, out, capacity, separator);
-  return copyText(out, "", capacity);
+size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity, char separator, SweepSync sync) {
+  const ParameterRow* row = parameterRow(slot);
+  if (!row) return copyText(out, "", capacity);
+  if (sync == SweepSync::Tempo && row->law.kind() == ParameterLaw::Kind::SweepSpeed) {
+    if (row->law.engineValue(value, 1.0f) == 0.0f) return copyText(out, ParameterLaw::kOff, capacity);
+    return copyText(out, kNoteLengths[noteLengthIndex(value)].text, capacity);
+  }
+  return row->law.text(value, out, capacity, separator);
 }
 
 }  // namespace torvix

@@ -9,6 +9,7 @@
 
 #include "model/ParameterLaw.h"
 #include "model/Parameters.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
@@ -73,8 +74,11 @@ const char* parameterHostName(int32_t slot);
 // automation. [any-thread]
 constexpr bool parameterIsUsed(int32_t slot) { return parameterRow(slot) != nullptr; }
 
-// The readout's text of `value` in slot's unit into out (see ParameterLaw::text);
-// an empty text for a slot without a row. [any-thread]
-size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity, char separator = '.');
+// The readout's text of `value` in slot's unit into out (see ParameterLaw::text)
+// as it reads while the sweeps run in mode `sync`: in Tempo a sweep speed
+// shows the note length it picks ("1/8T", "4 bars"), and a delay sweep that
+// stands still "Off". An empty text for a slot without a row. [any-thread]
+size_t parameterValueText(int32_t slot, float value, char* out, size_t capacity, char separator = '.',
+                          SweepSync sync = SweepSync::Free);
 
 }  // namespace torvix

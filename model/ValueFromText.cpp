@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 
+#include "model/NoteLength.h"
 #include "model/ParameterModel.h"
 #include "model/TypedNumber.h"
 
@@ -53,11 +54,26 @@ float valueShowing(const ParameterLaw& law, double number) {
   return std::clamp(guess, candidate(first), candidate(last));
 }
 
+// The entry i < count whose textOf(i) `text` names, blanks around it and
+// case aside; -1 for none.
+template <class TextOf>
+int32_t entryNamed(std::string_view text, int32_t count, TextOf textOf) {
+  for (int32_t i = 0; i < count; ++i)
+    if (sameLetters(trimBlanks(text), textOf(i))) return i;
+  return -1;
+}
+
 }  // namespace
 
 bool valueFromText(const ParameterLaw& law, std::string_view text, char separator, float& value) {
   if (law.kind() == ParameterLaw::Kind::SweepSpeed && sameLetters(trimBlanks(text), ParameterLaw::kOff)) {
     value = 0.0f;
+    return true;
+  }
+  if (law.kind() == ParameterLaw::Kind::SweepSync) {
+    const int32_t mode = entryNamed(text, kSweepSyncModes, [](int32_t i) { return kSweepSyncTexts[i]; });
+    if (mode < 0) return false;
+    value = sweepSyncValue(static_cast<SweepSync>(mode));
     return true;
   }
   TypedNumber typed{};
@@ -67,9 +83,17 @@ bool valueFromText(const ParameterLaw& law, std::string_view text, char separato
   return true;
 }
 
-bool parameterValueFromText(int32_t slot, std::string_view text, char separator, float& value) {
+bool parameterValueFromText(int32_t slot, std::string_view text, char separator, float& value, SweepSync sync) {
   const ParameterRow* row = parameterRow(slot);
-  return row && valueFromText(row->law, text, separator, value);
+  if (!row) return false;
+  if (sync == SweepSync::Tempo && row->law.kind() == ParameterLaw::Kind::SweepSpeed) {
+    const int32_t note = entryNamed(text, kNoteLengthCount, [](int32_t i) { return kNoteLengths[i].text; });
+    if (note >= 0) {
+      value = noteLengthValue(note);
+      return true;
+    }
+  }
+  return valueFromText(row->law, text, separator, value);
 }
 
 }  // namespace torvix

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "model/ParameterLaw.h"
+#include "model/SweepSync.h"
 
 namespace torvix {
 
 // Reads text the way the law writes it: the number with or without the
 // law's unit (in any case, blanks allowed around both), '.', ',' or
-// `separator` as the decimal separator, and "Off" for a sweep. On success
+// `separator` as the decimal separator, "Off" for a sweep, and the name of a
+// sweep mode (any case) for a SweepSync. On success
 // `value` is the value (0..1) whose text shows that number:
 // - a number one of the law's texts shows gives a value with exactly that
 //   text, so value -> text -> value -> text gives the same text again;
@@ -22,8 +24,11 @@ namespace torvix {
 // [any-thread]
 bool valueFromText(const ParameterLaw& law, std::string_view text, char separator, float& value);
 
-// The same for slot's law; false for a slot without a row in the model.
-// [any-thread]
-bool parameterValueFromText(int32_t slot, std::string_view text, char separator, float& value);
+// The same for slot's law, as the text reads while the sweeps run in mode
+// `sync` (see parameterValueText): in Tempo a sweep speed also takes a note
+// length's text and gives the middle of the values that pick it. False for a
+// slot without a row in the model. [any-thread]
+bool parameterValueFromText(int32_t slot, std::string_view text, char separator, float& value,
+                            SweepSync sync = SweepSync::Free);
 
 }  // namespace torvix

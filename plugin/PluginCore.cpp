@@ -35,11 +35,15 @@ size_t PluginCore::parameterText(int32_t slot, char* out, size_t capacity) const
 
 size_t PluginCore::valueText(int32_t slot, float value, char* out, size_t capacity) const {
   // The value as the slot would store it: clamped.
-  return parameterValueText(slot, clampParameter(value), out, capacity, separator_);
+  return parameterValueText(slot, clampParameter(value), out, capacity, separator_, sweepSync());
 }
 
 bool PluginCore::parameterFromText(int32_t slot, std::string_view text, float& value) const {
-  return parameterValueFromText(slot, text, separator_, value);
+  return parameterValueFromText(slot, text, separator_, value, sweepSync());
+}
+
+SweepSync PluginCore::sweepSync() const {
+  return static_cast<SweepSync>(engine_.sweepSync.load(std::memory_order_relaxed));
 }
 
 void PluginCore::selectProgram(int32_t program) {
@@ -92,8 +96,7 @@ void PluginCore::processAccumulating(const float* const* inputs, float* const* o
 void PluginCore::followTransport(const Transport& transport) {
   const bool starts = transport.playing && !playing_;
   playing_ = transport.playing;
-  const auto sync = static_cast<SweepSync>(engine_.sweepSync.load(std::memory_order_relaxed));
-  if (starts && sync != SweepSync::Free) engine_.clearHistory();
+  if (starts && sweepSync() != SweepSync::Free) engine_.clearHistory();
   engine_.followTransport(transport);
 }
 

@@ -22,6 +22,7 @@
 #include "engine/Transport.h"
 #include "model/Parameters.h"
 #include "model/Presets.h"
+#include "model/SweepSync.h"
 #include "plugin/Program.h"
 
 namespace torvix {
@@ -45,8 +46,9 @@ class PluginCore {
   // other slot. [any-thread]
   float parameter(int32_t slot) const;
   // The readout's text of slot's current value ("-35.1dB", "Off", ...), with
-  // the user's decimal separator; empty for a slot without a row in the
-  // model. At most 7 characters. [any-thread]
+  // the user's decimal separator, as it reads in the current sweep mode
+  // (a note length for a speed in Tempo); empty for a slot without a row in
+  // the model. At most 7 characters. [any-thread]
   size_t parameterText(int32_t slot, char* out, size_t capacity) const;
   // The same text for any value of slot, as it would read were it the
   // current one (clamped as setParameter would). [any-thread]
@@ -107,6 +109,9 @@ class PluginCore {
   // kFirstControllerSlot + controller to data / 127; everything else is
   // ignored. [audio-thread]
   void midiMessage(uint8_t status, uint8_t data1, uint8_t data2);
+
+  // What the sweeps follow now. [any-thread]
+  SweepSync sweepSync() const;
 
   // The engine, for tests that compare its state. [main-thread]
   const Engine& engine() const { return engine_; }

@@ -68,6 +68,15 @@ void requireDistinct(std::string (*name)(int), int count, const char* what) {
   }
 }
 
+// Sweep Sync's port holds the mode's number, each named.
+void sweepSyncProperties(std::ostream& out) {
+  out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
+  for (int32_t mode = 0; mode < kSweepSyncModes; ++mode) {
+    out << "        lv2:scalePoint [ rdfs:label " << literal(kSweepSyncTexts[mode]) << " ; rdf:value " << mode
+        << " ] ;\n";
+  }
+}
+
 // The unit and the properties hosts read to show and to drive a port as the
 // readout does: rates along a logarithmic scale with their bottom named as
 // the readout names it, whole stage counts.
@@ -93,6 +102,9 @@ void controlPortUnit(std::ostream& out, int index) {
       out << "        units:unit [\n            a units:Unit ;\n            rdfs:label \"stages\" ;\n"
           << "            units:symbol \"stages\" ;\n            units:render \"%d stages\" ;\n        ] ;\n"
           << "        lv2:portProperty lv2:integer ;\n";
+      return;
+    case ParameterLaw::Kind::SweepSync:
+      sweepSyncProperties(out);
       return;
   }
 }

@@ -181,7 +181,8 @@ TEST(SongSync, TempoSweepsStayOnTheBeatGrid) {
     engine->setParameter(ParamBands, 0.0f);
     engine->setParameter(ParamInitialPhaseMin, 0.0f);
     engine->setParameter(ParamFinalPhaseMin, 1.0f);
-    engine->setParameter(ParamInitialPhaseSpeed, noteLengthValue(noteLengthOfText("1/4")));
+    ASSERT_STREQ(kNoteLengths[11].text, "1/4");
+    engine->setParameter(ParamInitialPhaseSpeed, noteLengthValue(11));
     Song song{48000.0, 0.0, startBeat, 90.0};
     for (int beat = 0; beat < 8; ++beat) {
       if (beat == 4) song.tempo = 120.0;
