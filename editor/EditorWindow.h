@@ -65,6 +65,9 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   void reveal();
   // Paints every region waiting to be painted, now.
   void paintPending();
+  // What a host's run loop watches to service the window (NativeWindow::
+  // eventDescriptor); -1 without a native window or on Windows.
+  int eventDescriptor() const { return native_ ? native_->eventDescriptor() : -1; }
   // Window-system events and the timer, then the painting they caused: what
   // hosts without a shared run loop call regularly (X11: effEditIdle, a CLAP
   // host's timer, an LV2 UI's idle interface).

@@ -1,6 +1,8 @@
 // Who the plug-in tells its hosts it is: the same in every format.
 #pragma once
 
+#include <cstdint>
+
 namespace torvix::product {
 
 inline constexpr const char* kName = "Torvix";
@@ -18,5 +20,8 @@ struct Banner {
   const char* second;
 };
 inline constexpr Banner kEditorBanner = {kName, "Brisvander"};
+// The VST 2 build's unique id, 'sPSS': hosts also derive the VST 3 class
+// that replaces it from this.
+inline constexpr int32_t kVst2UniqueId = 0x73505353;
 
 }  // namespace torvix::product

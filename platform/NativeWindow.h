@@ -58,6 +58,10 @@ class NativeWindow {
   virtual void invalidate(int x, int y, int width, int height) = 0;
   // Paints every waiting rectangle now.
   virtual void flush() = 0;
+  // The descriptor that turns readable while window-system events wait (the
+  // X11 connection's), for hosts whose run loop watches descriptors; -1
+  // where the host's message loop delivers them (Windows).
+  virtual int eventDescriptor() const = 0;
   // Services pending window-system events and the timer where the host
   // shares no run loop with the plug-in (X11); nothing to do on Windows,
   // where the host's message loop delivers them.

@@ -140,32 +140,9 @@ void ClapPlugin::valuesChanged() {
   if (hostParams_ && hostParams_->rescan) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
 }
 
-StateRecord ClapPlugin::captureState() {
-  StateRecord record;
-  for (int32_t slot = 0; slot < kNumParams; ++slot) record.values[static_cast<size_t>(slot)] = core_->parameter(slot);
-  record.program = static_cast<uint32_t>(core_->currentProgram());
-  for (int32_t p = 0; p < kStatePrograms; ++p) {
-    StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
-    core_->programName(p, program.name.data(), program.name.size());
-    for (int32_t slot = 0; slot < kNumParams; ++slot)
-      program.values[static_cast<size_t>(slot)] = core_->programValue(p, slot);
-  }
-  return record;
-}
+StateRecord ClapPlugin::captureState() { return clap::captureState(*core_); }
 
-// The bank first, without selecting anything; then the current program,
-// whose stored values equal the current ones in any record this plug-in
-// wrote, so that a running instance hears no other program on the way.
-void ClapPlugin::restoreState(const StateRecord& record) {
-  for (int32_t p = 0; p < kStatePrograms; ++p) {
-    const StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
-    for (int32_t slot = 0; slot < kNumParams; ++slot)
-      core_->storeProgramValue(p, slot, program.values[static_cast<size_t>(slot)]);
-    core_->renameProgram(p, program.name.data());
-  }
-  core_->selectProgram(static_cast<int32_t>(record.program));
-  for (int32_t slot = 0; slot < kNumParams; ++slot) core_->setParameter(slot, record.values[static_cast<size_t>(slot)]);
-}
+void ClapPlugin::restoreState(const StateRecord& record) { clap::restoreState(*core_, record); }
 
 int32_t ClapPlugin::process(const clap_process_t* request) {
   if (!request || !active_) return CLAP_PROCESS_ERROR;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "plugin/PluginCore.h"
+
 namespace torvix::clap {
 namespace {
 
@@ -116,6 +118,33 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
     default:
       return std::nullopt;
   }
+}
+
+StateRecord captureState(const PluginCore& core) {
+  StateRecord record;
+  for (int32_t slot = 0; slot < kNumParams; ++slot) record.values[static_cast<size_t>(slot)] = core.parameter(slot);
+  record.program = static_cast<uint32_t>(core.currentProgram());
+  for (int32_t p = 0; p < kStatePrograms; ++p) {
+    StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
+    core.programName(p, program.name.data(), program.name.size());
+    for (int32_t slot = 0; slot < kNumParams; ++slot)
+      program.values[static_cast<size_t>(slot)] = core.programValue(p, slot);
+  }
+  return record;
+}
+
+// The bank first, without selecting anything; then the current program,
+// whose stored values equal the current ones in any record this plug-in
+// wrote, so that a running instance hears no other program on the way.
+void restoreState(PluginCore& core, const StateRecord& record) {
+  for (int32_t p = 0; p < kStatePrograms; ++p) {
+    const StateRecord::Program& program = record.programs[static_cast<size_t>(p)];
+    for (int32_t slot = 0; slot < kNumParams; ++slot)
+      core.storeProgramValue(p, slot, program.values[static_cast<size_t>(slot)]);
+    core.renameProgram(p, program.name.data());
+  }
+  core.selectProgram(static_cast<int32_t>(record.program));
+  for (int32_t slot = 0; slot < kNumParams; ++slot) core.setParameter(slot, record.values[static_cast<size_t>(slot)]);
 }
 
 }  // namespace torvix::clap

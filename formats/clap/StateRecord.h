@@ -25,6 +25,10 @@
 #include "model/Presets.h"
 #include "plugin/SharedName.h"
 
+namespace torvix {
+class PluginCore;
+}
+
 namespace torvix::clap {
 
 inline constexpr size_t kStateNameBytes = 64;
@@ -56,5 +60,10 @@ StateBytes encodeState(const StateRecord& record);
 // a value that is not a number in 0..1, a program out of range, a name
 // without its terminator or with bytes after it.
 std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
+
+// An instance's record, and the instance put back to one; every format that
+// saves this record does it through these, so the bytes agree. [main-thread]
+StateRecord captureState(const PluginCore& core);
+void restoreState(PluginCore& core, const StateRecord& record);
 
 }  // namespace torvix::clap

@@ -17,7 +17,7 @@ using vst2::AEffect;
 using vst2::int32;
 using vst2::intptr;
 
-constexpr int32 kUniqueId = vst2::fourCC('s', 'P', 'S', 'S');
+constexpr int32 kUniqueId = product::kVst2UniqueId;
 constexpr int32 kIdentity = vst2::fourCC('N', 'v', 'E', 'f');
 constexpr int32 kVstVersion = 2200;
 constexpr int32 kPlugCategoryEffect = 1;

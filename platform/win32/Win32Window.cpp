@@ -111,6 +111,7 @@ class Win32Window final : public NativeWindow {
     if (hwnd_) UpdateWindow(hwnd_);
   }
 
+  int eventDescriptor() const override { return -1; }
   void idle() override {}
 
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,12 +3,17 @@
 // handler, so a host that destroys its window under us costs a few error
 // events we drop, never a crash, a hang or a changed handler of the host's.
 // Linux hosts share no run loop with their plug-ins: events and the timer are
-// serviced from idle, which the host reaches through effEditIdle.
+// serviced from idle, which the host reaches through effEditIdle, a timer or
+// its run loop watching the connection's descriptor.
+// The window carries XEmbed's _XEMBED_INFO from its first moment, unmapped:
+// embedding hosts check both before they map it; it says it is mapped
+// whenever it is shown.
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/NativeWindow.h"
@@ -76,13 +81,30 @@ struct DirtyRows {
   bool empty() const { return top == bottom; }
 };
 
+// XEmbed's property: protocol version 0 and the flags, of which XEMBED_MAPPED
+// (bit 0) says whether the embedder should show the window.
+void setXembedInfo(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom, bool mapped) {
+  if (atom == XCB_ATOM_NONE) return;
+  const uint32_t info[2] = {0, mapped ? 1u : 0u};
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, atom, 32, 2, info);
+}
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
 class X11Window final : public NativeWindow {
  public:
-  X11Window(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc, const Framebuffer& frame, int timerMs,
-            WindowEvents& events)
+  X11Window(xcb_connection_t* connection, xcb_window_t window, xcb_gcontext_t gc, xcb_atom_t xembedInfo,
+            const Framebuffer& frame, int timerMs, WindowEvents& events)
       : connection_(connection),
         window_(window),
         gc_(gc),
+        xembedInfo_(xembedInfo),
         frame_(frame),
         timer_(std::chrono::milliseconds(timerMs)),
         nextTick_(Clock::now() + timer_),
@@ -127,6 +149,7 @@ class X11Window final : public NativeWindow {
 
   void setVisible(bool visible) override {
     if (!alive()) return;
+    setXembedInfo(connection_, window_, xembedInfo_, visible);
     if (visible) {
       xcb_map_window(connection_, window_);
       dirty_.add(0, frame_.height);
@@ -163,6 +186,8 @@ class X11Window final : public NativeWindow {
     dirty_ = {};
     xcb_flush(connection_);
   }
+
+  int eventDescriptor() const override { return xcb_get_file_descriptor(connection_); }
 
   void idle() override {
     if (!alive()) return;
@@ -221,6 +246,7 @@ class X11Window final : public NativeWindow {
   xcb_connection_t* connection_;
   xcb_window_t window_;
   xcb_gcontext_t gc_;
+  xcb_atom_t xembedInfo_;
   Framebuffer frame_;
   int rowsPerRequest_ = 1;
   DirtyRows dirty_;
@@ -268,11 +294,13 @@ std::unique_ptr<NativeWindow> NativeWindow::createChild(void* parent, const Fram
     xcb_disconnect(connection);
     return nullptr;
   }
+  const xcb_atom_t xembedInfo = internAtom(connection, "_XEMBED_INFO");
+  setXembedInfo(connection, window, xembedInfo, false);
   const xcb_gcontext_t gc = xcb_generate_id(connection);
   const uint32_t noExposures[] = {0};
   xcb_create_gc(connection, gc, window, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
   xcb_flush(connection);
-  return std::make_unique<X11Window>(connection, window, gc, frame, timerMs, events);
+  return std::make_unique<X11Window>(connection, window, gc, xembedInfo, frame, timerMs, events);
 }
 
 }  // namespace torvix::platform

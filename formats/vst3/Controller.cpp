@@ -1,0 +1,376 @@
+#include "formats/vst3/Controller.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/FloatEnvironment.h"
+#include "formats/vst3/EditorView.h"
+#include "formats/vst3/ParameterIds.h"
+#include "formats/vst3/Streams.h"
+#include "formats/vst3/Utf16.h"
+#include "model/BoundedText.h"
+#include "model/ParameterModel.h"
+#include "model/Presets.h"
+#include "model/ProductIdentity.h"
+#include "model/UserDecimalSeparator.h"
+#include "model/ValueFromText.h"
+#include "model/numeric.h"
+
+namespace torvix::vst3 {
+namespace {
+
+constexpr size_t kStateLimit = 64 * 1024;
+constexpr const char* kProgramTitle = "Program";
+constexpr const char* kBypassTitle = "Bypass";
+constexpr const char* kBypassOn = "On";
+constexpr const char* kBypassOff = "Off";
+constexpr const char* kProgramListName = "Factory Programs";
+
+// What a new instance holds: the factory programs, the start program's
+// values, the bypass off.
+ComponentState newInstanceState() {
+  ComponentState state;
+  for (int32_t p = 0; p < kProgramCount; ++p) {
+    clap::StateRecord::Program& program = state.record.programs[static_cast<size_t>(p)];
+    copyText(program.name.data(), kPresets[static_cast<size_t>(p)].name, program.name.size());
+    for (int32_t slot = 0; slot < kNamedParams; ++slot)
+      program.values[static_cast<size_t>(slot)] = clampParameter(kPresets[static_cast<size_t>(p)].values[slot]);
+  }
+  state.record.program = static_cast<uint32_t>(kStartProgram);
+  state.record.values = state.record.programs[static_cast<size_t>(kStartProgram)].values;
+  return state;
+}
+
+bool validProgram(abi::ProgramListID listId, abi::int32 programIndex) {
+  return listId == kProgramListId && programIndex >= 0 && programIndex < kProgramCount;
+}
+
+}  // namespace
+
+Controller::Controller() : state_(newInstanceState()) {}
+
+abi::tresult Controller::queryInterface(const abi::TUID interfaceId, void** obj) {
+  const FloatEnvironment environment;
+  return queryInterfaces<abi::IEditController, abi::IPluginBase, abi::IUnitInfo, abi::IConnectionPoint>(
+      this, interfaceId, obj);
+}
+
+abi::uint32 Controller::release() {
+  const FloatEnvironment environment;
+  const abi::uint32 left = refs_.drop();
+  if (left == 0) delete this;
+  return left;
+}
+
+abi::tresult Controller::initialize(abi::FUnknown*) {
+  const FloatEnvironment environment;
+  if (initialised_) return abi::kResultFalse;
+  separator_ = userDecimalSeparator();
+  initialised_ = true;
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::terminate() {
+  const FloatEnvironment environment;
+  handler_.reset();
+  peer_.drop();
+  initialised_ = false;
+  return abi::kResultOk;
+}
+
+// The processor's own bytes (or the VST 2 data a host moved onto it): the
+// values follow, nothing goes back to the host. Refused bytes leave every
+// value as it was.
+abi::tresult Controller::setComponentState(abi::IBStream* stream) {
+  const FloatEnvironment environment;
+  const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
+  if (!bytes) return abi::kResultFalse;
+  ComponentState state = state_;
+  if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
+  state_ = state;
+  showValues();
+  return abi::kResultOk;
+}
+
+// The controller keeps nothing of its own: everything is in the component
+// state. Whatever a host hands back is accepted and ignored.
+abi::tresult Controller::setState(abi::IBStream*) {
+  const FloatEnvironment environment;
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getState(abi::IBStream*) {
+  const FloatEnvironment environment;
+  return abi::kResultOk;
+}
+
+abi::int32 Controller::getParameterCount() {
+  const FloatEnvironment environment;
+  return kParameterCount;
+}
+
+abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterInfo* info) {
+  const FloatEnvironment environment;
+  if (!info || paramIndex < 0 || paramIndex >= kParameterCount) return abi::kInvalidArgument;
+  *info = {};
+  info->unitId = abi::kRootUnitId;
+  const char* title = nullptr;
+  if (paramIndex < kNamedParams) {
+    info->id = static_cast<abi::ParamID>(paramIndex);
+    title = kParameterModel[paramIndex].hostName;
+    info->stepCount = 0;
+    info->defaultNormalizedValue = clampParameter(kPresets[kStartProgram].values[paramIndex]);
+    info->flags = abi::kParamCanAutomate;
+  } else if (paramIndex == kNamedParams) {
+    // Not automatable: a program change sets every other parameter, and no
+    // automated parameter may drive other automated ones.
+    info->id = kProgramParamId;
+    title = kProgramTitle;
+    info->stepCount = kProgramSteps;
+    info->defaultNormalizedValue = programToNormalized(kStartProgram);
+    info->flags = abi::kParamIsProgramChange | abi::kParamIsList;
+  } else {
+    info->id = kBypassParamId;
+    title = kBypassTitle;
+    info->stepCount = 1;
+    info->defaultNormalizedValue = 0.0;
+    info->flags = abi::kParamCanAutomate | abi::kParamIsBypass;
+  }
+  toUtf16(title, info->title, abi::kString128Units);
+  toUtf16(title, info->shortTitle, abi::kString128Units);
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getParamStringByValue(abi::ParamID id, abi::ParamValue valueNormalized,
+                                               abi::String128 string) {
+  const FloatEnvironment environment;
+  if (!string || !std::isfinite(valueNormalized)) return abi::kInvalidArgument;
+  if (isNamedParameter(id)) {
+    char text[64];
+    // The value as the parameter would store it: clamped, single precision.
+    parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(valueNormalized)), text, sizeof text,
+                       separator_);
+    toUtf16(text, string, abi::kString128Units);
+  } else if (id == kProgramParamId) {
+    toUtf16(kPresets[static_cast<size_t>(programFromNormalized(valueNormalized))].name, string, abi::kString128Units);
+  } else if (id == kBypassParamId) {
+    toUtf16(bypassFromNormalized(valueNormalized) ? kBypassOn : kBypassOff, string, abi::kString128Units);
+  } else {
+    return abi::kInvalidArgument;
+  }
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getParamValueByString(abi::ParamID id, abi::TChar* string, abi::ParamValue* valueNormalized) {
+  const FloatEnvironment environment;
+  if (!string || !valueNormalized) return abi::kInvalidArgument;
+  const std::string text = fromUtf16(string, abi::kString128Units);
+  if (isNamedParameter(id)) {
+    float value = 0.0f;
+    if (!parameterValueFromText(static_cast<int32_t>(id), text, separator_, value)) return abi::kResultFalse;
+    *valueNormalized = value;
+    return abi::kResultOk;
+  }
+  if (id == kProgramParamId) {
+    for (int32_t p = 0; p < kProgramCount; ++p)
+      if (text == kPresets[static_cast<size_t>(p)].name) {
+        *valueNormalized = programToNormalized(p);
+        return abi::kResultOk;
+      }
+    return abi::kResultFalse;
+  }
+  if (id == kBypassParamId) {
+    if (text != kBypassOn && text != kBypassOff) return abi::kResultFalse;
+    *valueNormalized = text == kBypassOn ? 1.0 : 0.0;
+    return abi::kResultOk;
+  }
+  return abi::kInvalidArgument;
+}
+
+// The named parameters have no plain value but their VST 2 one; the program
+// selector's is the program's index, the bypass's 0 or 1.
+abi::ParamValue Controller::normalizedParamToPlain(abi::ParamID id, abi::ParamValue valueNormalized) {
+  const FloatEnvironment environment;
+  if (id == kProgramParamId) return programFromNormalized(valueNormalized);
+  if (id == kBypassParamId) return bypassFromNormalized(valueNormalized) ? 1.0 : 0.0;
+  return valueNormalized;
+}
+
+abi::ParamValue Controller::plainParamToNormalized(abi::ParamID id, abi::ParamValue plainValue) {
+  const FloatEnvironment environment;
+  if (id == kProgramParamId)
+    return programToNormalized(static_cast<int32_t>(std::clamp(std::round(plainValue), 0.0, 1.0 * kProgramSteps)));
+  if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
+  return plainValue;
+}
+
+abi::ParamValue Controller::getParamNormalized(abi::ParamID id) {
+  const FloatEnvironment environment;
+  if (isNamedParameter(id)) return state_.record.values[id];
+  if (id == kProgramParamId) return programToNormalized(static_cast<int32_t>(state_.record.program));
+  if (id == kBypassParamId) return state_.bypass ? 1.0 : 0.0;
+  return 0.0;
+}
+
+// The host's own change (automation, its controls, a program from its
+// list): taken, shown, and never reported back as an edit.
+abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue value) {
+  const FloatEnvironment environment;
+  if (std::isnan(value)) return abi::kInvalidArgument;
+  if (isNamedParameter(id)) {
+    state_.record.values[id] = clampParameter(static_cast<float>(value));
+  } else if (id == kProgramParamId) {
+    selectProgram(programFromNormalized(value));
+  } else if (id == kBypassParamId) {
+    state_.bypass = bypassFromNormalized(value);
+  } else {
+    return abi::kInvalidArgument;
+  }
+  showValues();
+  return abi::kResultOk;
+}
+
+// As the processor does at the change's frame: only another program loads,
+// with its factory values (a host that sets every parameter again after a
+// state leaves the values it just restored alone).
+void Controller::selectProgram(int32_t program) {
+  if (static_cast<uint32_t>(program) == state_.record.program) return;
+  state_.record.program = static_cast<uint32_t>(program);
+  clap::StateRecord::Program& stored = state_.record.programs[static_cast<size_t>(program)];
+  copyText(stored.name.data(), kPresets[static_cast<size_t>(program)].name, stored.name.size());
+  for (int32_t slot = 0; slot < kNamedParams; ++slot)
+    stored.values[static_cast<size_t>(slot)] = clampParameter(kPresets[static_cast<size_t>(program)].values[slot]);
+  for (int32_t slot = 0; slot < kNamedParams; ++slot)
+    state_.record.values[static_cast<size_t>(slot)] = stored.values[static_cast<size_t>(slot)];
+  if (handler_) handler_->restartComponent(abi::kParamValuesChanged);
+}
+
+void Controller::showValues() {
+  for (EditorView* view : views_) view->refresh();
+}
+
+abi::tresult Controller::setComponentHandler(abi::IComponentHandler* handler) {
+  const FloatEnvironment environment;
+  handler_.reset(handler);
+  return abi::kResultOk;
+}
+
+abi::IPlugView* Controller::createView(abi::FIDString name) {
+  const FloatEnvironment environment;
+  if (!name || std::strcmp(name, abi::kEditorViewType) != 0) return nullptr;
+  return new EditorView(*this);
+}
+
+void Controller::viewClosed(EditorView* view) {
+  views_.erase(std::remove(views_.begin(), views_.end(), view), views_.end());
+}
+
+float Controller::value(int32_t slot) const {
+  return slot >= 0 && slot < kNamedParams ? state_.record.values[static_cast<size_t>(slot)] : 0.0f;
+}
+
+void Controller::beginEdit(int32_t slot) {
+  if (handler_ && slot >= 0 && slot < kNamedParams) handler_->beginEdit(static_cast<abi::ParamID>(slot));
+}
+
+void Controller::changeEdit(int32_t slot, float value) {
+  if (slot < 0 || slot >= kNamedParams) return;
+  const float stored = clampParameter(value);
+  state_.record.values[static_cast<size_t>(slot)] = stored;
+  if (handler_) handler_->performEdit(static_cast<abi::ParamID>(slot), stored);
+}
+
+void Controller::endEdit(int32_t slot) {
+  if (handler_ && slot >= 0 && slot < kNamedParams) handler_->endEdit(static_cast<abi::ParamID>(slot));
+}
+
+abi::int32 Controller::getUnitCount() {
+  const FloatEnvironment environment;
+  return 1;
+}
+
+abi::tresult Controller::getUnitInfo(abi::int32 unitIndex, abi::UnitInfo* info) {
+  const FloatEnvironment environment;
+  if (!info || unitIndex != 0) return abi::kInvalidArgument;
+  *info = {};
+  info->id = abi::kRootUnitId;
+  info->parentUnitId = abi::kNoParentUnitId;
+  toUtf16(product::kName, info->name, abi::kString128Units);
+  info->programListId = kProgramListId;
+  return abi::kResultOk;
+}
+
+abi::int32 Controller::getProgramListCount() {
+  const FloatEnvironment environment;
+  return 1;
+}
+
+abi::tresult Controller::getProgramListInfo(abi::int32 listIndex, abi::ProgramListInfo* info) {
+  const FloatEnvironment environment;
+  if (!info || listIndex != 0) return abi::kInvalidArgument;
+  *info = {};
+  info->id = kProgramListId;
+  toUtf16(kProgramListName, info->name, abi::kString128Units);
+  info->programCount = kProgramCount;
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getProgramName(abi::ProgramListID listId, abi::int32 programIndex, abi::String128 name) {
+  const FloatEnvironment environment;
+  if (!name || !validProgram(listId, programIndex)) return abi::kInvalidArgument;
+  toUtf16(kPresets[static_cast<size_t>(programIndex)].name, name, abi::kString128Units);
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getProgramInfo(abi::ProgramListID, abi::int32, abi::CString, abi::String128) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult Controller::hasProgramPitchNames(abi::ProgramListID, abi::int32) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult Controller::getProgramPitchName(abi::ProgramListID, abi::int32, abi::int16, abi::String128) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::UnitID Controller::getSelectedUnit() {
+  const FloatEnvironment environment;
+  return abi::kRootUnitId;
+}
+
+abi::tresult Controller::selectUnit(abi::UnitID) {
+  const FloatEnvironment environment;
+  return abi::kResultOk;
+}
+
+abi::tresult Controller::getUnitByBus(abi::int32, abi::int32, abi::int32, abi::int32, abi::UnitID*) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult Controller::setUnitProgramData(abi::int32, abi::int32, abi::IBStream*) {
+  const FloatEnvironment environment;
+  return abi::kNotImplemented;
+}
+
+abi::tresult Controller::connect(abi::IConnectionPoint* other) {
+  const FloatEnvironment environment;
+  return peer_.connect(other);
+}
+
+abi::tresult Controller::disconnect(abi::IConnectionPoint* other) {
+  const FloatEnvironment environment;
+  return peer_.disconnect(other);
+}
+
+abi::tresult Controller::notify(abi::IMessage*) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+}  // namespace torvix::vst3

@@ -1,0 +1,189 @@
+#include "formats/vst3/EditorView.h"
+
+#include <cstring>
+
+#include "engine/FloatEnvironment.h"
+#include "formats/vst3/Controller.h"
+
+namespace torvix::vst3 {
+namespace {
+
+#if defined(_WIN32)
+constexpr const char* kPlatformType = abi::kPlatformTypeHWND;
+// The host's message loop delivers the window's messages and timer.
+constexpr bool kNeedsRunLoop = false;
+#else
+constexpr const char* kPlatformType = abi::kPlatformTypeX11EmbedWindowID;
+// A Linux host shares no event loop with its plug-ins.
+constexpr bool kNeedsRunLoop = true;
+#endif
+
+constexpr abi::ViewRect kSize = {0, 0, EditorWindow::kWidth, EditorWindow::kHeight};
+
+bool isOurPlatform(abi::FIDString type) { return type && std::strcmp(type, kPlatformType) == 0; }
+
+}  // namespace
+
+EditorView::EditorView(Controller& controller) : controller_(controller) {
+  controller_.addRef();
+  controller_.viewOpened(this);
+}
+
+// A host that releases the view without removed() still gets its run loop
+// and its window back.
+EditorView::~EditorView() {
+  detachServicing();
+  window_.reset();
+  controller_.viewClosed(this);
+  controller_.release();
+}
+
+abi::tresult EditorView::queryInterface(const abi::TUID interfaceId, void** obj) {
+  const FloatEnvironment environment;
+  return queryInterfaces<abi::IPlugView, abi::IPlugViewContentScaleSupport, abi::ITimerHandler, abi::IEventHandler>(
+      this, interfaceId, obj);
+}
+
+abi::uint32 EditorView::release() {
+  const FloatEnvironment environment;
+  const abi::uint32 left = refs_.drop();
+  if (left == 0) delete this;
+  return left;
+}
+
+void EditorView::refresh() {
+  if (window_) window_->refresh();
+}
+
+abi::tresult EditorView::isPlatformTypeSupported(abi::FIDString type) {
+  const FloatEnvironment environment;
+  return isOurPlatform(type) ? abi::kResultOk : abi::kResultFalse;
+}
+
+abi::tresult EditorView::attached(void* parent, abi::FIDString type) {
+  const FloatEnvironment environment;
+  if (window_ || !parent || !isOurPlatform(type)) return abi::kResultFalse;
+  // On Linux shown only at the first service, once the host has embedded it:
+  // hosts check that the window arrives unmapped.
+  window_ = EditorWindow::openIn(parent, controller_.link(),
+                                 kNeedsRunLoop ? EditorWindow::Shown::Later : EditorWindow::Shown::Now);
+  // A host window we cannot live in.
+  if (!window_) return abi::kResultFalse;
+  shown_ = !kNeedsRunLoop;
+  if (kNeedsRunLoop && !attachServicing()) {
+    detachServicing();
+    window_.reset();
+    return abi::kResultFalse;
+  }
+  return abi::kResultOk;
+}
+
+// Without the host's timer the window would never be drawn: no run loop, no
+// editor. The descriptor makes input prompt; without it the timer still
+// serves.
+bool EditorView::attachServicing() {
+  void* loop = nullptr;
+  if (!frame_ || frame_->queryInterface(abi::IRunLoop::iid.bytes, &loop) != abi::kResultOk || !loop) return false;
+  runLoop_.reset(static_cast<abi::IRunLoop*>(loop));
+  static_cast<abi::IRunLoop*>(loop)->release();
+  timerRegistered_ = runLoop_->registerTimer(this, kServiceMs) == abi::kResultOk;
+  const int descriptor = window_->eventDescriptor();
+  descriptorRegistered_ = descriptor >= 0 && runLoop_->registerEventHandler(this, descriptor) == abi::kResultOk;
+  return timerRegistered_;
+}
+
+void EditorView::detachServicing() {
+  if (runLoop_) {
+    if (timerRegistered_) runLoop_->unregisterTimer(this);
+    if (descriptorRegistered_) runLoop_->unregisterEventHandler(this);
+  }
+  timerRegistered_ = false;
+  descriptorRegistered_ = false;
+  runLoop_.reset();
+}
+
+abi::tresult EditorView::removed() {
+  const FloatEnvironment environment;
+  detachServicing();
+  window_.reset();
+  shown_ = false;
+  return abi::kResultOk;
+}
+
+abi::tresult EditorView::onWheel(float) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::onKeyDown(abi::char16, abi::int16, abi::int16) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::onKeyUp(abi::char16, abi::int16, abi::int16) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::getSize(abi::ViewRect* size) {
+  const FloatEnvironment environment;
+  if (!size) return abi::kInvalidArgument;
+  *size = kSize;
+  return abi::kResultOk;
+}
+
+// The editor has one size; whatever the host makes its window, ours stays.
+abi::tresult EditorView::onSize(abi::ViewRect* newSize) {
+  const FloatEnvironment environment;
+  return newSize ? abi::kResultOk : abi::kInvalidArgument;
+}
+
+abi::tresult EditorView::onFocus(abi::TBool) {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::setFrame(abi::IPlugFrame* frame) {
+  const FloatEnvironment environment;
+  frame_.reset(frame);
+  return abi::kResultOk;
+}
+
+abi::tresult EditorView::canResize() {
+  const FloatEnvironment environment;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::checkSizeConstraint(abi::ViewRect* rect) {
+  const FloatEnvironment environment;
+  if (!rect) return abi::kInvalidArgument;
+  rect->right = rect->left + kSize.right;
+  rect->bottom = rect->top + kSize.bottom;
+  return abi::kResultFalse;
+}
+
+abi::tresult EditorView::setContentScaleFactor(float) {
+  const FloatEnvironment environment;
+  return abi::kResultOk;
+}
+
+void EditorView::onTimer() {
+  const FloatEnvironment environment;
+  service();
+}
+
+void EditorView::onFDIsSet(abi::FileDescriptor) {
+  const FloatEnvironment environment;
+  service();
+}
+
+void EditorView::service() {
+  if (!window_) return;
+  if (!shown_) {
+    window_->reveal();
+    shown_ = true;
+  }
+  window_->service();
+}
+
+}  // namespace torvix::vst3
