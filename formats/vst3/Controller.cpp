@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst3/EditorView.h"
 #include "formats/vst3/ParameterIds.h"
 #include "formats/vst3/Streams.h"
@@ -15,7 +15,7 @@
 #include "model/ProductIdentity.h"
 #include "model/UserDecimalSeparator.h"
 #include "model/ValueFromText.h"
-#include "model/numeric.h"
+#include "model/Numeric.h"
 
 namespace torvix::vst3 {
 namespace {

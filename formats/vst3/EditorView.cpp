@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst3/Controller.h"
 
 namespace torvix::vst3 {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst3/ClassIds.h"
 #include "formats/vst3/ClassInfo.h"
 #include "formats/vst3/Controller.h"

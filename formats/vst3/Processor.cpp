@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst3/ClassIds.h"
 #include "formats/vst3/ComponentState.h"
 #include "formats/vst3/Streams.h"

@@ -4,7 +4,7 @@
 // nested, and there is nothing to set up or tear down besides the count.
 #include <mutex>
 
-#include "engine/FloatEnvironment.h"
+#include "base/FloatEnvironment.h"
 #include "formats/vst3/Factory.h"
 
 namespace {
