@@ -231,9 +231,10 @@ abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue val
   return abi::kResultOk;
 }
 
-// As the processor does at the change's frame: only another program loads,
-// with its factory values (a host that sets every parameter again after a
-// state leaves the values it just restored alone).
+// As the processor does at the change's frame, and as VST 2's setProgram:
+// another program loads with its factory values; the current one keeps the
+// values it has (so a host that sets every parameter again after restoring
+// a state leaves the values it restored alone).
 void Controller::selectProgram(int32_t program) {
   if (static_cast<uint32_t>(program) == state_.record.program) return;
   state_.record.program = static_cast<uint32_t>(program);

@@ -38,22 +38,26 @@ abi::uint32 Processor::release() {
   return left;
 }
 
-// The core (and its 10 MB) is made here rather than by the factory, as
-// hosts expect; a second initialize without terminate is refused.
+// The core (and its 10 MB) is made by the first initialize rather than by
+// the factory, as hosts expect; it stays until the object goes, so that an
+// instance initialised again sounds as it did. A second initialize without
+// terminate is refused.
 abi::tresult Processor::initialize(abi::FUnknown*) {
   const FloatEnvironment environment;
-  if (core_) return abi::kResultFalse;
-  core_ = std::make_unique<PluginCore>();
-  for (std::vector<float>& channel : dry_) channel.assign(kDryFrames, 0.0f);
+  if (initialised_) return abi::kResultFalse;
+  if (!core_) {
+    core_ = std::make_unique<PluginCore>();
+    for (std::vector<float>& channel : dry_) channel.assign(kDryFrames, 0.0f);
+  }
+  initialised_ = true;
   return abi::kResultOk;
 }
 
-// The core stays until the object goes: a host may initialize again, and
-// the instance then sounds as it did.
 abi::tresult Processor::terminate() {
   const FloatEnvironment environment;
   peer_.drop();
   active_ = false;
+  initialised_ = false;
   return abi::kResultOk;
 }
 
@@ -233,7 +237,10 @@ abi::int32 Processor::gatherQueues(abi::IParameterChanges* changes) {
 
 void Processor::applyPoint(const QueueCursor& cursor) {
   if (cursor.id == kProgramParamId) {
-    core_->loadFactoryProgram(programFromNormalized(cursor.value));
+    // Another program loads with its factory values; the current one keeps
+    // what it has, as the controller does.
+    const int32_t program = programFromNormalized(cursor.value);
+    if (program != core_->currentProgram()) core_->loadFactoryProgram(program);
   } else if (cursor.id == kBypassParamId) {
     bypassed_ = bypassFromNormalized(cursor.value);
   } else {

@@ -101,6 +101,7 @@ class Processor final : public abi::IComponent,
   ReferenceCount refs_;
   std::unique_ptr<PluginCore> core_;
   ConnectionPeer peer_;
+  bool initialised_ = false;
   bool active_ = false;
   bool busActive_[2] = {false, false};
   abi::int32 fadeFrames_ = 441;
