@@ -11,6 +11,7 @@
 
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/PluginFactory.h"
+#include "formats/clap/StateRecord.h"
 #include "formats/clap/abi/PresetDiscovery.h"
 #include "formats/clap/abi/Process.h"
 #include "formats/clap/abi/ext/Gui.h"
@@ -19,12 +20,12 @@
 #include "formats/clap/abi/ext/State.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
 #include "fuzz/GuardedBuffer.h"
+#include "host/clap/StateStreams.h"
 
 namespace torvix::fuzz {
 namespace {
 
 constexpr uint32_t kMaxBlock = 4096;
-constexpr size_t kRecordBytes = 1424;
 
 [[noreturn]] void fail(const char* what) {
   std::fprintf(stderr, "torvix clap fuzz: %s\n", what);
@@ -135,44 +136,16 @@ class Output {
   clap_output_events_t list_{};
 };
 
-struct Bytes {
-  const std::vector<uint8_t>* data;
-  size_t at;
-  size_t chunk;
-};
-
-int64_t CLAP_ABI readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
-  auto& bytes = *static_cast<Bytes*>(stream->ctx);
-  const size_t n = static_cast<size_t>(std::min<uint64_t>({size, bytes.chunk, bytes.data->size() - bytes.at}));
-  if (n > 0) std::memcpy(buffer, bytes.data->data() + bytes.at, n);
-  bytes.at += n;
-  return static_cast<int64_t>(n);
-}
-
-struct Sink {
-  std::vector<uint8_t> data;
-  size_t chunk;
-};
-
-int64_t CLAP_ABI writeBytes(const clap_ostream_t* stream, const void* buffer, uint64_t size) {
-  auto& sink = *static_cast<Sink*>(stream->ctx);
-  const size_t n = static_cast<size_t>(std::min<uint64_t>(size, sink.chunk));
-  sink.data.insert(sink.data.end(), static_cast<const uint8_t*>(buffer), static_cast<const uint8_t*>(buffer) + n);
-  return static_cast<int64_t>(n);
-}
-
 std::vector<uint8_t> save(const clap_plugin_t* plugin, size_t chunk) {
-  Sink sink{{}, std::max<size_t>(chunk, 1)};
-  const clap_ostream_t stream{&sink, &writeBytes};
-  expect(extension<clap_plugin_state_t>(plugin, CLAP_EXT_STATE)->save(plugin, &stream), "save failed");
-  expect(sink.data.size() == kRecordBytes, "a record of another size");
-  return sink.data;
+  std::vector<uint8_t> bytes;
+  expect(host::saveStateInto(plugin, *extension<clap_plugin_state_t>(plugin, CLAP_EXT_STATE), bytes, chunk),
+         "save failed");
+  expect(bytes.size() == clap::kStateRecordBytes, "a record of another size");
+  return bytes;
 }
 
 bool load(const clap_plugin_t* plugin, const std::vector<uint8_t>& data, size_t chunk) {
-  Bytes bytes{&data, 0, std::max<size_t>(chunk, 1)};
-  const clap_istream_t stream{&bytes, &readBytes};
-  return extension<clap_plugin_state_t>(plugin, CLAP_EXT_STATE)->load(plugin, &stream);
+  return host::loadStateFrom(plugin, *extension<clap_plugin_state_t>(plugin, CLAP_EXT_STATE), data, chunk);
 }
 
 }  // namespace
@@ -296,10 +269,11 @@ void ClapSession::queries(FuzzInput& in) {
 void ClapSession::loadBytes(FuzzInput& in) {
   std::vector<uint8_t> data(static_cast<size_t>(in.range(0, 1500)));
   // Mostly a record of ours with a few bytes changed, sometimes anything.
-  if (in.flag() && data.size() >= kRecordBytes) {
+  if (in.flag() && data.size() >= clap::kStateRecordBytes) {
     const std::vector<uint8_t> own = save(plugin_, SIZE_MAX);
     std::copy(own.begin(), own.end(), data.begin());
-    for (int i = in.range(0, 4); i > 0; --i) data[static_cast<size_t>(in.range(0, kRecordBytes - 1))] = in.byte();
+    for (int i = in.range(0, 4); i > 0; --i)
+      data[static_cast<size_t>(in.range(0, clap::kStateRecordBytes - 1))] = in.byte();
   } else {
     for (uint8_t& b : data) b = in.byte();
   }

@@ -7,6 +7,7 @@
 #include "formats/clap/abi/ext/PosixFdSupport.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
+#include "host/clap/StateStreams.h"
 
 namespace torvix::host {
 namespace {
@@ -18,34 +19,6 @@ struct AudioCall {
   AudioCall() { inAudioCall = true; }
   ~AudioCall() { inAudioCall = false; }
 };
-
-struct ByteReader {
-  const std::vector<uint8_t>* bytes;
-  size_t position;
-  size_t chunk;
-};
-
-int64_t CLAP_ABI readBytes(const clap_istream_t* stream, void* buffer, uint64_t size) {
-  auto& reader = *static_cast<ByteReader*>(stream->ctx);
-  const size_t n =
-      static_cast<size_t>(std::min<uint64_t>({size, reader.chunk, reader.bytes->size() - reader.position}));
-  if (n > 0) std::memcpy(buffer, reader.bytes->data() + reader.position, n);
-  reader.position += n;
-  return static_cast<int64_t>(n);
-}
-
-struct ByteWriter {
-  std::vector<uint8_t>* bytes;
-  size_t chunk;
-};
-
-int64_t CLAP_ABI writeBytes(const clap_ostream_t* stream, const void* buffer, uint64_t size) {
-  auto& writer = *static_cast<ByteWriter*>(stream->ctx);
-  const size_t n = static_cast<size_t>(std::min<uint64_t>(size, writer.chunk));
-  const auto* from = static_cast<const uint8_t*>(buffer);
-  writer.bytes->insert(writer.bytes->end(), from, from + n);
-  return static_cast<int64_t>(n);
-}
 
 }  // namespace
 
@@ -225,18 +198,14 @@ std::optional<std::vector<uint8_t>> ClapInstance::saveState(size_t chunk) const 
   const auto* state = extension<clap_plugin_state_t>(CLAP_EXT_STATE);
   if (!state) return std::nullopt;
   std::vector<uint8_t> bytes;
-  ByteWriter writer{&bytes, std::max<size_t>(chunk, 1)};
-  const clap_ostream_t stream{&writer, &writeBytes};
-  if (!state->save(plugin_, &stream)) return std::nullopt;
+  if (!saveStateInto(plugin_, *state, bytes, chunk)) return std::nullopt;
   return bytes;
 }
 
 bool ClapInstance::loadState(const std::vector<uint8_t>& bytes, size_t chunk) const {
   const auto* state = extension<clap_plugin_state_t>(CLAP_EXT_STATE);
   if (!state) return false;
-  ByteReader reader{&bytes, 0, std::max<size_t>(chunk, 1)};
-  const clap_istream_t stream{&reader, &readBytes};
-  return state->load(plugin_, &stream);
+  return loadStateFrom(plugin_, *state, bytes, chunk);
 }
 
 bool ClapInstance::loadPreset(uint32_t locationKind, const char* location, const char* loadKey) const {

@@ -46,13 +46,7 @@ class ClapEditorTest : public ClapTest {
 
   template <typename Shows>
   bool eventually(Shows shows) {
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-      editor->idleOnce();
-      if (shows(editor->parent()->capture())) return true;
-      std::this_thread::sleep_for(host::ClapEditorHost::kLoopInterval);
-    }
-    return false;
+    return eventuallyShows(*editor, host::ClapEditorHost::kLoopInterval, shows);
   }
 
   bool knobAt(int index, int left) {

@@ -14,6 +14,7 @@
 
 #include "host/vst2/EditorHost.h"
 #include "model/Parameters.h"
+#include "tests/support/EditorPolling.h"
 #include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
@@ -98,13 +99,7 @@ class EditorTest : public PluginTest {
   // window shows; false after a generous time.
   template <typename Shows>
   bool eventually(Shows shows) {
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-      editor->idleOnce();
-      if (shows(editor->parent()->capture())) return true;
-      std::this_thread::sleep_for(host::EditorHost::kIdleInterval);
-    }
-    return false;
+    return eventuallyShows(*editor, host::EditorHost::kIdleInterval, shows);
   }
 
   // Whether `shows` holds for the window without another idle call: on X11

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "model/Numeric.h"
 #include "model/ProductIdentity.h"
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingLink.h"
@@ -33,8 +32,6 @@ class SliderTest : public ::testing::Test {
   }
   float value(int index) const { return link.values[index]; }
   std::vector<ui::Colour> sliderPixels(int index) const { return region(window, sliderArea(window, index)); }
-  // The knob position a value draws at.
-  static int knobFor(float v) { return roundIndex(static_cast<float>(80.0 * v + 5)); }
 
   RecordingLink link;
   EditorWindow window{nullptr, link};
@@ -112,13 +109,15 @@ TEST_F(SliderTest, FineDragMovesAThousandthPerPixelFromThePressValue) {
   EXPECT_EQ(sliderPixels(ParamInitialPhaseMin), drawn);
   EXPECT_EQ(region(window, readoutArea(window)), readout);
 
+  // knob: the knob's left edge, 80 pixels of track from 5.
   const struct {
     int x;
     float value;
+    int knob;
   } steps[] = {
-      {61, 0.351f},  // X = 10 stands for the press value
-      {61, 0.351f},  // not accumulated
-      {10, 0.3f},   {110, 0.4f}, {700, 0.99f}, {5000, 1.0f}, {-295, 0.0f}, {-5000, 0.0f},
+      {61, 0.351f, 33},  // X = 10 stands for the press value
+      {61, 0.351f, 33},  // not accumulated
+      {10, 0.3f, 29},   {110, 0.4f, 37}, {700, 0.99f, 84}, {5000, 1.0f, 85}, {-295, 0.0f, 5}, {-5000, 0.0f, 5},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.x);
@@ -127,7 +126,7 @@ TEST_F(SliderTest, FineDragMovesAThousandthPerPixelFromThePressValue) {
     EXPECT_FLOAT_EQ(value(ParamInitialPhaseMin), s.value);
     ASSERT_EQ(link.edits.size(), 1u);
     EXPECT_EQ(link.edits[0], (Edit{Kind::Change, ParamInitialPhaseMin, value(ParamInitialPhaseMin)}));
-    EXPECT_EQ(knobLeft(window, ParamInitialPhaseMin), knobFor(value(ParamInitialPhaseMin)));
+    EXPECT_EQ(knobLeft(window, ParamInitialPhaseMin), s.knob);
   }
   EXPECT_EQ(value(ParamInitialPhaseMin), 0.0f);
 }

@@ -20,19 +20,11 @@ namespace {
 constexpr uint32_t kBlock = 512;
 constexpr int kProgramBlocks = 2 * 44100 / static_cast<int>(kBlock);
 
-struct Session {
-  std::vector<float> answers;
-  std::vector<std::string> texts;
-  std::vector<uint8_t> state;
-  std::vector<std::string> changedState;
-  int32_t calls = 0;
-};
-
-class ClapHostRun {
+class ClapHostRun : HostStateRun {
  public:
-  ClapHostRun(const host::ClapModule& module, const Registers& state) : module_(module), state_(state) {}
+  ClapHostRun(const host::ClapModule& module, const Registers& state) : HostStateRun(state), module_(module) {}
 
-  Session run() {
+  HostStateSession run() {
     session_ = {};
     parameters();
     for (int program = 0; program < 8; ++program) programAudio(program);
@@ -40,12 +32,6 @@ class ClapHostRun {
   }
 
  private:
-  template <typename Call>
-  void call(const std::string& what, Call&& make) {
-    ++session_.calls;
-    callInHostState(state_, what, session_.changedState, make);
-  }
-
   std::unique_ptr<host::ClapInstance> instance() {
     std::unique_ptr<host::ClapInstance> clap;
     call("create_plugin", [&] { clap = host::ClapInstance::create(module_); });
@@ -78,9 +64,9 @@ class ClapHostRun {
         session_.texts.push_back(text);
       }
     }
-    call("state.save", [&] { session_.state = clap->saveState().value_or(std::vector<uint8_t>{}); });
+    call("state.save", [&] { session_.bytes = clap->saveState().value_or(std::vector<uint8_t>{}); });
     bool loaded = false;
-    call("state.load", [&] { loaded = clap->loadState(session_.state); });
+    call("state.load", [&] { loaded = clap->loadState(session_.bytes); });
     session_.answers.push_back(loaded ? 1.0f : 0.0f);
   }
 
@@ -111,34 +97,20 @@ class ClapHostRun {
   }
 
   const host::ClapModule& module_;
-  Registers state_;
   PortableSignal signal_;
-  Session session_;
 };
 
 class ClapHostFloatState : public ClapTest, public ::testing::WithParamInterface<HostState> {
  protected:
-  static const Session& reference() {
-    static const Session session = ClapHostRun(*clapModule, kDefault).run();
+  static const HostStateSession& reference() {
+    static const HostStateSession session = ClapHostRun(*clapModule, kDefault).run();
     return session;
   }
 };
 
 TEST_P(ClapHostFloatState, ChangesNoResultAndIsGivenBack) {
-  const Session& expected = reference();
   ASSERT_TRUE(trapsReported);
-  const Session got = ClapHostRun(*clapModule, GetParam().registers).run();
-  ASSERT_GT(got.calls, 500);
-  EXPECT_TRUE(got.changedState.empty()) << got.changedState.size()
-                                        << " calls left the host's registers changed, the first "
-                                        << got.changedState.front();
-  EXPECT_EQ(got.texts, expected.texts);
-  EXPECT_EQ(got.state, expected.state);
-  ASSERT_EQ(got.answers.size(), expected.answers.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < got.answers.size(); ++i)
-    differing += std::memcmp(&got.answers[i], &expected.answers[i], sizeof(float)) != 0;
-  EXPECT_EQ(differing, 0u) << "of " << got.answers.size() << " answers and samples";
+  expectSameAsDefaultState(ClapHostRun(*clapModule, GetParam().registers).run(), reference(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, ClapHostFloatState, ::testing::ValuesIn(kHostStates),

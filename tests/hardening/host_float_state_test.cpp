@@ -21,22 +21,12 @@ namespace {
 constexpr int32_t kBlock = 512;
 constexpr int32_t kProgramBlocks = 3 * 44100 / kBlock;
 
-// Everything the host got back from one session, and every call after which
-// its registers were not what it had set.
-struct Session {
-  std::vector<float> answers;
-  std::vector<std::string> changedState;
-  int32_t calls = 0;
-};
-
-// One session as a host in `state` runs it: each call is made with the host's
-// registers loaded and checked right after it; the test's own code around
-// the calls runs in the default state.
-class HostRun {
+// One session as a host in `state` runs it.
+class HostRun : HostStateRun {
  public:
-  HostRun(const host::Module& module, const Registers& state) : module_(module), state_(state) {}
+  HostRun(const host::Module& module, const Registers& state) : HostStateRun(state), module_(module) {}
 
-  Session run() {
+  HostStateSession run() {
     session_ = {};
     parameters();
     programs();
@@ -46,12 +36,6 @@ class HostRun {
   }
 
  private:
-  template <typename Call>
-  void call(const std::string& what, Call&& make) {
-    ++session_.calls;
-    callInHostState(state_, what, session_.changedState, make);
-  }
-
   std::unique_ptr<host::Plugin> instance() {
     std::unique_ptr<host::Plugin> plugin;
     call("VSTPluginMain", [&] { plugin = host::Plugin::create(module_); });
@@ -147,41 +131,21 @@ class HostRun {
   }
 
   const host::Module& module_;
-  Registers state_;
   PortableSignal signal_;
-  Session session_;
 };
 
 class HostFloatState : public PluginTest, public ::testing::WithParamInterface<HostState> {
  protected:
   // The default state's session, the one every other state must reproduce.
-  static const Session& reference() {
-    static const Session session = HostRun(*module, kDefault).run();
+  static const HostStateSession& reference() {
+    static const HostStateSession session = HostRun(*module, kDefault).run();
     return session;
   }
 };
 
 TEST_P(HostFloatState, ChangesNoResultAndIsGivenBack) {
-  const HostState& state = GetParam();
-  const Session& expected = reference();
   ASSERT_TRUE(trapsReported);
-  const Session got = HostRun(*module, state.registers).run();
-  ASSERT_GT(got.calls, 1000);
-
-  EXPECT_TRUE(got.changedState.empty()) << got.changedState.size()
-                                        << " calls left the host's registers changed, the first "
-                                        << got.changedState.front();
-
-  ASSERT_EQ(got.answers.size(), expected.answers.size());
-  size_t differing = 0;
-  size_t first = 0;
-  for (size_t i = 0; i < got.answers.size(); ++i) {
-    if (std::memcmp(&got.answers[i], &expected.answers[i], sizeof(float)) == 0) continue;
-    if (differing++ == 0) first = i;
-  }
-  EXPECT_EQ(differing, 0u) << "of " << got.answers.size() << " answers and samples; the first at " << first << ": "
-                           << (differing ? got.answers[first] : 0.0f) << " instead of "
-                           << (differing ? expected.answers[first] : 0.0f);
+  expectSameAsDefaultState(HostRun(*module, GetParam().registers).run(), reference(), 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HostFloatState, ::testing::ValuesIn(kHostStates),

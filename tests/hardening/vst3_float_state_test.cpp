@@ -20,19 +20,11 @@ namespace {
 constexpr int32_t kBlock = 512;
 constexpr int kProgramBlocks = 2 * 44100 / kBlock;
 
-struct Session {
-  std::vector<float> answers;
-  std::vector<std::string> texts;
-  std::vector<uint8_t> state;
-  std::vector<std::string> changedState;
-  int32_t calls = 0;
-};
-
-class Vst3HostRun {
+class Vst3HostRun : HostStateRun {
  public:
-  Vst3HostRun(const host::Vst3Module& module, const Registers& state) : module_(module), state_(state) {}
+  Vst3HostRun(const host::Vst3Module& module, const Registers& state) : HostStateRun(state), module_(module) {}
 
-  Session run() {
+  HostStateSession run() {
     session_ = {};
     parameters();
     for (int program = 0; program < 8; ++program) programAudio(program);
@@ -40,12 +32,6 @@ class Vst3HostRun {
   }
 
  private:
-  template <typename Call>
-  void call(const std::string& what, Call&& make) {
-    ++session_.calls;
-    callInHostState(state_, what, session_.changedState, make);
-  }
-
   std::unique_ptr<host::Vst3Instance> instance() {
     std::unique_ptr<host::Vst3Instance> vst3;
     std::string error;
@@ -80,9 +66,9 @@ class Vst3HostRun {
         session_.answers.push_back(static_cast<float>(typed));
       }
     }
-    call("component getState", [&] { session_.state = vst3->componentState().value_or(std::vector<uint8_t>{}); });
+    call("component getState", [&] { session_.bytes = vst3->componentState().value_or(std::vector<uint8_t>{}); });
     bool loaded = false;
-    call("setState and setComponentState", [&] { loaded = vst3->loadState(session_.state); });
+    call("setState and setComponentState", [&] { loaded = vst3->loadState(session_.bytes); });
     session_.answers.push_back(loaded ? 1.0f : 0.0f);
   }
 
@@ -112,34 +98,20 @@ class Vst3HostRun {
   }
 
   const host::Vst3Module& module_;
-  Registers state_;
   PortableSignal signal_;
-  Session session_;
 };
 
 class Vst3HostFloatState : public Vst3Test, public ::testing::WithParamInterface<HostState> {
  protected:
-  static const Session& reference() {
-    static const Session session = Vst3HostRun(*vst3Module, kDefault).run();
+  static const HostStateSession& reference() {
+    static const HostStateSession session = Vst3HostRun(*vst3Module, kDefault).run();
     return session;
   }
 };
 
 TEST_P(Vst3HostFloatState, ChangesNoResultAndIsGivenBack) {
-  const Session& expected = reference();
   ASSERT_TRUE(trapsReported);
-  const Session got = Vst3HostRun(*vst3Module, GetParam().registers).run();
-  ASSERT_GT(got.calls, 500);
-  EXPECT_TRUE(got.changedState.empty()) << got.changedState.size()
-                                        << " calls left the host's registers changed, the first "
-                                        << got.changedState.front();
-  EXPECT_EQ(got.texts, expected.texts);
-  EXPECT_EQ(got.state, expected.state);
-  ASSERT_EQ(got.answers.size(), expected.answers.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < got.answers.size(); ++i)
-    differing += std::memcmp(&got.answers[i], &expected.answers[i], sizeof(float)) != 0;
-  EXPECT_EQ(differing, 0u) << "of " << got.answers.size() << " answers and samples";
+  expectSameAsDefaultState(Vst3HostRun(*vst3Module, GetParam().registers).run(), reference(), 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Vst3HostFloatState, ::testing::ValuesIn(kHostStates),

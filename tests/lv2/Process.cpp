@@ -1,60 +1,21 @@
 #include "tests/lv2/Process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace torvix::test {
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+constexpr ChildOptions kHostProcess{.searchPath = true, .noInput = true, .ownGroup = true};
 
-std::string tempFile(const char* pattern) {
-  std::string path = std::string("/tmp/") + pattern + "-XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
-  close(fd);
-  return path;
-}
-
-// In a process group of its own, so that killing it takes its children too.
-pid_t spawn(const std::vector<std::string>& arguments, const std::string& outPath, const std::string& errPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-
-  std::vector<std::string> words = arguments;
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) throw std::runtime_error("cannot start " + arguments.front());
-  return child;
+pid_t start(const std::vector<std::string>& arguments, std::string& outPath, std::string& errPath) {
+  return spawnCaptured(arguments, "torvix-lv2", kHostProcess, outPath, errPath);
 }
 
 void killGroup(pid_t child, bool reaped = false) {
@@ -65,9 +26,8 @@ void killGroup(pid_t child, bool reaped = false) {
 }  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& arguments, std::chrono::milliseconds limit) {
-  const std::string outPath = tempFile("torvix-lv2-out");
-  const std::string errPath = tempFile("torvix-lv2-err");
-  const pid_t child = spawn(arguments, outPath, errPath);
+  std::string outPath, errPath;
+  const pid_t child = start(arguments, outPath, errPath);
   ProcessResult result;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
@@ -84,16 +44,15 @@ ProcessResult runProcess(const std::vector<std::string>& arguments, std::chrono:
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  result.out = slurp(outPath);
-  result.err = slurp(errPath);
+  result.out = readWholeFile(outPath);
+  result.err = readWholeFile(errPath);
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return result;
 }
 
-BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments)
-    : outPath_(tempFile("torvix-lv2-bg-out")), errPath_(tempFile("torvix-lv2-bg-err")) {
-  pid_ = spawn(arguments, outPath_, errPath_);
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& arguments) {
+  pid_ = start(arguments, outPath_, errPath_);
 }
 
 // Asked to end first: a JACK server killed outright leaves its registry
@@ -115,7 +74,7 @@ bool BackgroundProcess::running() {
   return !exited_;
 }
 
-std::string BackgroundProcess::out() const { return slurp(outPath_); }
-std::string BackgroundProcess::err() const { return slurp(errPath_); }
+std::string BackgroundProcess::out() const { return readWholeFile(outPath_); }
+std::string BackgroundProcess::err() const { return readWholeFile(errPath_); }
 
 }  // namespace torvix::test

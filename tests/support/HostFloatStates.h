@@ -1,7 +1,8 @@
 // The floating-point states hosts leave their threads in, and what a test
 // needs to run calls under them: the two control registers, a table of
-// states, a signalling NaN, a report of the call that trapped, and calls made
-// in a host's state that must hand its registers back as they were.
+// states, a signalling NaN, a report of the call that trapped, calls made
+// in a host's state that must hand its registers back as they were, and a
+// session of such calls checked against the default state's.
 #pragma once
 
 #include <xmmintrin.h>
@@ -13,6 +14,8 @@
 
 #include <csignal>
 #endif
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -134,6 +137,56 @@ void callInHostState(const Registers& state, const std::string& what, std::vecto
     text << what << ": " << after << " instead of " << before;
     changed.push_back(text.str());
   }
+}
+
+// Everything a host got back from one session (answers and samples, texts,
+// state bytes), every call after which its registers were not what it had
+// set, and how many calls it made.
+struct HostStateSession {
+  std::vector<float> answers;
+  std::vector<std::string> texts;
+  std::vector<uint8_t> bytes;
+  std::vector<std::string> changedState;
+  int32_t calls = 0;
+};
+
+// A host's session in `state`: each call is made with the host's registers
+// loaded and checked right after it; the test's own code around the calls
+// runs in the default state.
+class HostStateRun {
+ protected:
+  explicit HostStateRun(const Registers& state) : state_(state) {}
+
+  template <typename Call>
+  void call(const std::string& what, Call&& make) {
+    ++session_.calls;
+    callInHostState(state_, what, session_.changedState, make);
+  }
+
+  Registers state_;
+  HostStateSession session_;
+};
+
+// A session in another state must have made its calls, given every register
+// back and got bit for bit what the default state's session got.
+inline void expectSameAsDefaultState(const HostStateSession& got, const HostStateSession& expected,
+                                     int32_t minimumCalls) {
+  ASSERT_GT(got.calls, minimumCalls);
+  EXPECT_TRUE(got.changedState.empty()) << got.changedState.size()
+                                        << " calls left the host's registers changed, the first "
+                                        << got.changedState.front();
+  EXPECT_EQ(got.texts, expected.texts);
+  EXPECT_EQ(got.bytes, expected.bytes);
+  ASSERT_EQ(got.answers.size(), expected.answers.size());
+  size_t differing = 0;
+  size_t first = 0;
+  for (size_t i = 0; i < got.answers.size(); ++i) {
+    if (std::memcmp(&got.answers[i], &expected.answers[i], sizeof(float)) == 0) continue;
+    if (differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "of " << got.answers.size() << " answers and samples; the first at " << first << ": "
+                           << (differing ? got.answers[first] : 0.0f) << " instead of "
+                           << (differing ? expected.answers[first] : 0.0f);
 }
 
 }  // namespace torvix::test

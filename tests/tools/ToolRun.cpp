@@ -1,59 +1,27 @@
 #include "tests/tools/ToolRun.h"
 
-#include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace torvix::test {
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void check(int result, const char* what) {
   if (result != 0) throw std::runtime_error(std::string(what) + " failed");
 }
 
-// A new file for what the child writes; its path comes back in `path`.
-int captureFile(std::string& path, const char* kind) {
-  path = std::string("/tmp/torvix-render-") + kind + "-XXXXXX";
-  const int file = mkstemp(path.data());
-  if (file < 0) throw std::runtime_error("mkstemp failed");
-  return file;
-}
-
-pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-
+std::vector<std::string> renderCommand(const std::vector<std::string>& arguments) {
   std::vector<std::string> words{TORVIX_RENDER_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  check(spawned, "posix_spawn");
-  return child;
+  return words;
 }
 
 void collect(pid_t child, ToolResult& result) {
@@ -69,10 +37,10 @@ ToolResult runTool(const std::vector<std::string>& arguments, Stderr stderrTo) {
   if (stderrTo == Stderr::File) return RunningTool(arguments).wait();
 
   std::string outPath;
-  const int outFile = captureFile(outPath, "out");
+  const int outFile = makeCaptureFile("torvix-render-out", outPath);
   int master = -1, slave = -1;
   check(openpty(&master, &slave, nullptr, nullptr, nullptr), "openpty");
-  const pid_t child = spawn(arguments, outFile, slave);
+  const pid_t child = spawnChild(renderCommand(arguments), outFile, slave, {});
   close(outFile);
 
   // Read while the child writes, so that a full terminal buffer never stalls
@@ -85,25 +53,13 @@ ToolResult runTool(const std::vector<std::string>& arguments, Stderr stderrTo) {
   }
   close(master);
   collect(child, result);
-  result.out = slurp(outPath);
+  result.out = readWholeFile(outPath);
   std::remove(outPath.c_str());
   return result;
 }
 
 RunningTool::RunningTool(const std::vector<std::string>& arguments) {
-  const int outFile = captureFile(outPath_, "out");
-  const int errFile = captureFile(errPath_, "err");
-  try {
-    child_ = spawn(arguments, outFile, errFile);
-  } catch (...) {
-    close(outFile);
-    close(errFile);
-    std::remove(outPath_.c_str());
-    std::remove(errPath_.c_str());
-    throw;
-  }
-  close(outFile);
-  close(errFile);
+  child_ = spawnCaptured(renderCommand(arguments), "torvix-render", {}, outPath_, errPath_);
 }
 
 RunningTool::~RunningTool() {
@@ -116,8 +72,8 @@ ToolResult RunningTool::wait() {
   ToolResult result;
   collect(child_, result);
   child_ = -1;
-  result.out = slurp(outPath_);
-  result.err = slurp(errPath_);
+  result.out = readWholeFile(outPath_);
+  result.err = readWholeFile(errPath_);
   std::remove(outPath_.c_str());
   std::remove(errPath_.c_str());
   return result;
