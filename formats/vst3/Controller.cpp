@@ -10,12 +10,12 @@
 #include "formats/vst3/Streams.h"
 #include "formats/vst3/Utf16.h"
 #include "model/BoundedText.h"
+#include "model/Numeric.h"
 #include "model/ParameterModel.h"
 #include "model/Presets.h"
 #include "model/ProductIdentity.h"
 #include "model/UserDecimalSeparator.h"
 #include "model/ValueFromText.h"
-#include "model/Numeric.h"
 
 namespace torvix::vst3 {
 namespace {
@@ -74,7 +74,7 @@ abi::tresult Controller::initialize(abi::FUnknown*) {
 abi::tresult Controller::terminate() {
   const FloatEnvironment environment;
   handler_.reset();
-  peer_.drop();
+  dropPeer();
   initialised_ = false;
   return abi::kResultOk;
 }
@@ -357,21 +357,6 @@ abi::tresult Controller::getUnitByBus(abi::int32, abi::int32, abi::int32, abi::i
 abi::tresult Controller::setUnitProgramData(abi::int32, abi::int32, abi::IBStream*) {
   const FloatEnvironment environment;
   return abi::kNotImplemented;
-}
-
-abi::tresult Controller::connect(abi::IConnectionPoint* other) {
-  const FloatEnvironment environment;
-  return peer_.connect(other);
-}
-
-abi::tresult Controller::disconnect(abi::IConnectionPoint* other) {
-  const FloatEnvironment environment;
-  return peer_.disconnect(other);
-}
-
-abi::tresult Controller::notify(abi::IMessage*) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
 }
 
 }  // namespace torvix::vst3

@@ -9,6 +9,7 @@
 
 #include "editor/ParameterLink.h"
 #include "formats/vst3/ComponentState.h"
+#include "formats/vst3/ConnectionPoint.h"
 #include "formats/vst3/Object.h"
 #include "formats/vst3/abi/Controller.h"
 #include "formats/vst3/abi/Message.h"
@@ -20,7 +21,7 @@ class EditorView;
 
 class Controller final : public abi::IEditController,
                          public abi::IUnitInfo,
-                         public abi::IConnectionPoint,
+                         public ConnectionPoint,
                          private ParameterLink {
  public:
   Controller();
@@ -72,11 +73,6 @@ class Controller final : public abi::IEditController,
   abi::tresult VST3_API setUnitProgramData(abi::int32 listOrUnitId, abi::int32 programIndex,
                                            abi::IBStream* data) override;
 
-  // IConnectionPoint
-  abi::tresult VST3_API connect(abi::IConnectionPoint* other) override;
-  abi::tresult VST3_API disconnect(abi::IConnectionPoint* other) override;
-  abi::tresult VST3_API notify(abi::IMessage* message) override;
-
   // The editor's link to the parameters, and the views that show them.
   ParameterLink& link() { return *this; }
   void viewOpened(EditorView* view) { views_.push_back(view); }
@@ -99,7 +95,6 @@ class Controller final : public abi::IEditController,
   char separator_ = '.';
   ComponentState state_;
   HostReference<abi::IComponentHandler> handler_;
-  ConnectionPeer peer_;
   std::vector<EditorView*> views_;
 };
 

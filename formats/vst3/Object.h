@@ -6,7 +6,6 @@
 #include <atomic>
 
 #include "formats/vst3/abi/Base.h"
-#include "formats/vst3/abi/Message.h"
 
 namespace torvix::vst3 {
 
@@ -70,28 +69,6 @@ class HostReference {
 
  private:
   Interface* object_ = nullptr;
-};
-
-// The peer hosts connect a processor and its controller to (often through a
-// proxy of their own). The two exchange nothing of their own: the link is
-// kept only because hosts refuse a pair without it.
-class ConnectionPeer {
- public:
-  abi::tresult connect(abi::IConnectionPoint* other) {
-    if (!other) return abi::kInvalidArgument;
-    if (peer_) return abi::kResultFalse;
-    peer_.reset(other);
-    return abi::kResultOk;
-  }
-  abi::tresult disconnect(abi::IConnectionPoint* other) {
-    if (!peer_ || other != peer_.get()) return abi::kInvalidArgument;
-    peer_.reset();
-    return abi::kResultOk;
-  }
-  void drop() { peer_.reset(); }
-
- private:
-  HostReference<abi::IConnectionPoint> peer_;
 };
 
 }  // namespace torvix::vst3

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/FloatEnvironment.h"
+#include "engine/Transport.h"
 #include "formats/vst3/ClassIds.h"
 #include "formats/vst3/ComponentState.h"
 #include "formats/vst3/Streams.h"
@@ -17,6 +18,24 @@ constexpr size_t kStateLimit = 64 * 1024;
 
 bool isMainAudioBus(abi::MediaType type, abi::BusDirection dir, abi::int32 index) {
   return type == abi::kAudio && (dir == abi::kInput || dir == abi::kOutput) && index == 0;
+}
+
+// The host's transport at the block's first frame; no context is a stopped
+// transport, which runs the sweeps free. The position in samples and the
+// rate are always there; the rest only with their flags.
+Transport transportOf(const abi::ProcessContext* context) {
+  Transport transport;
+  if (!context) return transport;
+  transport.playing = (context->state & abi::kContextPlaying) != 0;
+  transport.frameRate = context->sampleRate;
+  // A rate of 0 gives a position that is no number; the core takes none.
+  transport.hasSeconds = true;
+  transport.seconds = static_cast<double>(context->projectTimeSamples) / context->sampleRate;
+  transport.hasBeats = (context->state & abi::kContextProjectTimeMusicValid) != 0;
+  transport.beats = context->projectTimeMusic;
+  transport.hasTempo = (context->state & abi::kContextTempoValid) != 0;
+  transport.tempo = context->tempo;
+  return transport;
 }
 
 bool stereoBuffers(const abi::AudioBusBuffers& bus) {
@@ -55,7 +74,7 @@ abi::tresult Processor::initialize(abi::FUnknown*) {
 
 abi::tresult Processor::terminate() {
   const FloatEnvironment environment;
-  peer_.drop();
+  dropPeer();
   active_ = false;
   initialised_ = false;
   return abi::kResultOk;
@@ -185,22 +204,7 @@ abi::uint32 Processor::getTailSamples() {
 
 abi::uint32 Processor::getProcessContextRequirements() {
   const FloatEnvironment environment;
-  return 0;
-}
-
-abi::tresult Processor::connect(abi::IConnectionPoint* other) {
-  const FloatEnvironment environment;
-  return peer_.connect(other);
-}
-
-abi::tresult Processor::disconnect(abi::IConnectionPoint* other) {
-  const FloatEnvironment environment;
-  return peer_.disconnect(other);
-}
-
-abi::tresult Processor::notify(abi::IMessage*) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return abi::kNeedTransportState | abi::kNeedProjectTimeMusic | abi::kNeedTempo;
 }
 
 bool Processor::loadPoint(QueueCursor& cursor) {
@@ -278,6 +282,9 @@ abi::tresult Processor::process(abi::ProcessData* data) {
     if (audio && until > done) render(inputs, outputs, done, until);
     done = until;
   };
+  // Only blocks with audio tell where the song is: a flush between two
+  // blocks carries no transport, and would read as a stop and a start.
+  if (audio) core_->followTransport(transportOf(data->processContext));
   const abi::int32 queues = gatherQueues(data->inputParameterChanges);
   for (;;) {
     QueueCursor* due = nullptr;

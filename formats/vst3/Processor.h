@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/vst3/ConnectionPoint.h"
 #include "formats/vst3/Object.h"
 #include "formats/vst3/ParameterIds.h"
 #include "formats/vst3/abi/Component.h"
@@ -22,7 +23,7 @@ namespace torvix::vst3 {
 class Processor final : public abi::IComponent,
                         public abi::IAudioProcessor,
                         public abi::IProcessContextRequirements,
-                        public abi::IConnectionPoint {
+                        public ConnectionPoint {
  public:
   // How long the bypass takes to fade from the processed signal to the
   // input and back, whatever the rate.
@@ -66,14 +67,9 @@ class Processor final : public abi::IComponent,
   abi::tresult VST3_API process(abi::ProcessData* data) override;
   abi::uint32 VST3_API getTailSamples() override;
 
-  // IProcessContextRequirements: the plug-in needs nothing of the transport.
+  // IProcessContextRequirements: the transport's state, song position in
+  // beats and tempo, which the sweeps follow in Song and Tempo sync.
   abi::uint32 VST3_API getProcessContextRequirements() override;
-
-  // IConnectionPoint: processor and controller exchange nothing but what
-  // the host carries itself; the link is kept for hosts that require one.
-  abi::tresult VST3_API connect(abi::IConnectionPoint* other) override;
-  abi::tresult VST3_API disconnect(abi::IConnectionPoint* other) override;
-  abi::tresult VST3_API notify(abi::IMessage* message) override;
 
  private:
   ~Processor() = default;
@@ -100,7 +96,6 @@ class Processor final : public abi::IComponent,
 
   ReferenceCount refs_;
   std::unique_ptr<PluginCore> core_;
-  ConnectionPeer peer_;
   bool initialised_ = false;
   bool active_ = false;
   bool busActive_[2] = {false, false};
