@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 #include "fuzz/FuzzInput.h"
 
 namespace torvix::fuzz {

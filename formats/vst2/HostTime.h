@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Transport.h"
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 
 namespace torvix {
 

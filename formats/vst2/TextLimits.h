@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 
 namespace torvix::vst2limits {
 

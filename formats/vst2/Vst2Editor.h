@@ -7,7 +7,7 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/ParameterLink.h"
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 
 namespace torvix {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "editor/ParameterLink.h"
+#include "formats/vst2/AEffect.h"
 #include "formats/vst2/Vst2Editor.h"
-#include "formats/vst2/aeffect.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix {

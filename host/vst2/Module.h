@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 
 namespace torvix::host {
 

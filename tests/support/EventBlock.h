@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/vst2/aeffect.h"
+#include "formats/vst2/AEffect.h"
 
 namespace torvix::test {
 
