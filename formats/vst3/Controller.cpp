@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst3/EditorView.h"
 #include "formats/vst3/ParameterIds.h"
 #include "formats/vst3/Streams.h"
@@ -51,184 +51,193 @@ bool validProgram(abi::ProgramListID listId, abi::int32 programIndex) {
 Controller::Controller() : state_(newInstanceState()) {}
 
 abi::tresult Controller::queryInterface(const abi::TUID interfaceId, void** obj) {
-  const FloatEnvironment environment;
-  return queryInterfaces<abi::IEditController, abi::IPluginBase, abi::IUnitInfo, abi::IConnectionPoint>(
-      this, interfaceId, obj);
+  return inPluginEnvironment([&]() -> abi::tresult {
+    return queryInterfaces<abi::IEditController, abi::IPluginBase, abi::IUnitInfo, abi::IConnectionPoint>(
+        this, interfaceId, obj);
+  });
 }
 
 abi::uint32 Controller::release() {
-  const FloatEnvironment environment;
-  const abi::uint32 left = refs_.drop();
-  if (left == 0) delete this;
-  return left;
+  return inPluginEnvironment([&]() -> abi::uint32 {
+    const abi::uint32 left = refs_.drop();
+    if (left == 0) delete this;
+    return left;
+  });
 }
 
 abi::tresult Controller::initialize(abi::FUnknown*) {
-  const FloatEnvironment environment;
-  if (initialised_) return abi::kResultFalse;
-  separator_ = userDecimalSeparator();
-  initialised_ = true;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (initialised_) return abi::kResultFalse;
+    separator_ = userDecimalSeparator();
+    initialised_ = true;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Controller::terminate() {
-  const FloatEnvironment environment;
-  handler_.reset();
-  dropPeer();
-  initialised_ = false;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    handler_.reset();
+    dropPeer();
+    initialised_ = false;
+    return abi::kResultOk;
+  });
 }
 
 // The processor's own bytes (or the VST 2 data a host moved onto it): the
 // values follow, nothing goes back to the host. Refused bytes leave every
 // value as it was.
 abi::tresult Controller::setComponentState(abi::IBStream* stream) {
-  const FloatEnvironment environment;
-  const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
-  if (!bytes) return abi::kResultFalse;
-  ComponentState state = state_;
-  if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
-  state_ = state;
-  showValues();
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
+    if (!bytes) return abi::kResultFalse;
+    ComponentState state = state_;
+    if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
+    state_ = state;
+    showValues();
+    return abi::kResultOk;
+  });
 }
 
 // The controller keeps nothing of its own: everything is in the component
 // state. Whatever a host hands back is accepted and ignored.
 abi::tresult Controller::setState(abi::IBStream*) {
-  const FloatEnvironment environment;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::tresult Controller::getState(abi::IBStream*) {
-  const FloatEnvironment environment;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::int32 Controller::getParameterCount() {
-  const FloatEnvironment environment;
-  return kParameterCount;
+  return inPluginEnvironment([&]() -> abi::int32 { return kParameterCount; });
 }
 
 abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterInfo* info) {
-  const FloatEnvironment environment;
-  if (!info || paramIndex < 0 || paramIndex >= kParameterCount) return abi::kInvalidArgument;
-  *info = {};
-  info->unitId = abi::kRootUnitId;
-  const char* title = nullptr;
-  if (paramIndex < kNamedParams) {
-    info->id = static_cast<abi::ParamID>(paramIndex);
-    title = kParameterModel[paramIndex].hostName;
-    info->stepCount = 0;
-    info->defaultNormalizedValue = clampParameter(kPresets[kStartProgram].values[paramIndex]);
-    info->flags = abi::kParamCanAutomate;
-  } else if (paramIndex == kNamedParams) {
-    // Not automatable: a program change sets every other parameter, and no
-    // automated parameter may drive other automated ones.
-    info->id = kProgramParamId;
-    title = kProgramTitle;
-    info->stepCount = kProgramSteps;
-    info->defaultNormalizedValue = programToNormalized(kStartProgram);
-    info->flags = abi::kParamIsProgramChange | abi::kParamIsList;
-  } else {
-    info->id = kBypassParamId;
-    title = kBypassTitle;
-    info->stepCount = 1;
-    info->defaultNormalizedValue = 0.0;
-    info->flags = abi::kParamCanAutomate | abi::kParamIsBypass;
-  }
-  toUtf16(title, info->title, abi::kString128Units);
-  toUtf16(title, info->shortTitle, abi::kString128Units);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!info || paramIndex < 0 || paramIndex >= kParameterCount) return abi::kInvalidArgument;
+    *info = {};
+    info->unitId = abi::kRootUnitId;
+    const char* title = nullptr;
+    if (paramIndex < kNamedParams) {
+      info->id = static_cast<abi::ParamID>(paramIndex);
+      title = kParameterModel[paramIndex].hostName;
+      info->stepCount = 0;
+      info->defaultNormalizedValue = clampParameter(kPresets[kStartProgram].values[paramIndex]);
+      info->flags = abi::kParamCanAutomate;
+    } else if (paramIndex == kNamedParams) {
+      // Not automatable: a program change sets every other parameter, and no
+      // automated parameter may drive other automated ones.
+      info->id = kProgramParamId;
+      title = kProgramTitle;
+      info->stepCount = kProgramSteps;
+      info->defaultNormalizedValue = programToNormalized(kStartProgram);
+      info->flags = abi::kParamIsProgramChange | abi::kParamIsList;
+    } else {
+      info->id = kBypassParamId;
+      title = kBypassTitle;
+      info->stepCount = 1;
+      info->defaultNormalizedValue = 0.0;
+      info->flags = abi::kParamCanAutomate | abi::kParamIsBypass;
+    }
+    toUtf16(title, info->title, abi::kString128Units);
+    toUtf16(title, info->shortTitle, abi::kString128Units);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Controller::getParamStringByValue(abi::ParamID id, abi::ParamValue valueNormalized,
                                                abi::String128 string) {
-  const FloatEnvironment environment;
-  if (!string || !std::isfinite(valueNormalized)) return abi::kInvalidArgument;
-  if (isNamedParameter(id)) {
-    char text[64];
-    // The value as the parameter would store it: clamped, single precision.
-    parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(valueNormalized)), text, sizeof text,
-                       separator_);
-    toUtf16(text, string, abi::kString128Units);
-  } else if (id == kProgramParamId) {
-    toUtf16(kPresets[static_cast<size_t>(programFromNormalized(valueNormalized))].name, string, abi::kString128Units);
-  } else if (id == kBypassParamId) {
-    toUtf16(bypassFromNormalized(valueNormalized) ? kBypassOn : kBypassOff, string, abi::kString128Units);
-  } else {
-    return abi::kInvalidArgument;
-  }
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!string || !std::isfinite(valueNormalized)) return abi::kInvalidArgument;
+    if (isNamedParameter(id)) {
+      char text[64];
+      // The value as the parameter would store it: clamped, single precision.
+      parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(valueNormalized)), text,
+                         sizeof text, separator_);
+      toUtf16(text, string, abi::kString128Units);
+    } else if (id == kProgramParamId) {
+      toUtf16(kPresets[static_cast<size_t>(programFromNormalized(valueNormalized))].name, string, abi::kString128Units);
+    } else if (id == kBypassParamId) {
+      toUtf16(bypassFromNormalized(valueNormalized) ? kBypassOn : kBypassOff, string, abi::kString128Units);
+    } else {
+      return abi::kInvalidArgument;
+    }
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Controller::getParamValueByString(abi::ParamID id, abi::TChar* string, abi::ParamValue* valueNormalized) {
-  const FloatEnvironment environment;
-  if (!string || !valueNormalized) return abi::kInvalidArgument;
-  const std::string text = fromUtf16(string, abi::kString128Units);
-  if (isNamedParameter(id)) {
-    float value = 0.0f;
-    if (!parameterValueFromText(static_cast<int32_t>(id), text, separator_, value)) return abi::kResultFalse;
-    *valueNormalized = value;
-    return abi::kResultOk;
-  }
-  if (id == kProgramParamId) {
-    for (int32_t p = 0; p < kProgramCount; ++p)
-      if (text == kPresets[static_cast<size_t>(p)].name) {
-        *valueNormalized = programToNormalized(p);
-        return abi::kResultOk;
-      }
-    return abi::kResultFalse;
-  }
-  if (id == kBypassParamId) {
-    if (text != kBypassOn && text != kBypassOff) return abi::kResultFalse;
-    *valueNormalized = text == kBypassOn ? 1.0 : 0.0;
-    return abi::kResultOk;
-  }
-  return abi::kInvalidArgument;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!string || !valueNormalized) return abi::kInvalidArgument;
+    const std::string text = fromUtf16(string, abi::kString128Units);
+    if (isNamedParameter(id)) {
+      float value = 0.0f;
+      if (!parameterValueFromText(static_cast<int32_t>(id), text, separator_, value)) return abi::kResultFalse;
+      *valueNormalized = value;
+      return abi::kResultOk;
+    }
+    if (id == kProgramParamId) {
+      for (int32_t p = 0; p < kProgramCount; ++p)
+        if (text == kPresets[static_cast<size_t>(p)].name) {
+          *valueNormalized = programToNormalized(p);
+          return abi::kResultOk;
+        }
+      return abi::kResultFalse;
+    }
+    if (id == kBypassParamId) {
+      if (text != kBypassOn && text != kBypassOff) return abi::kResultFalse;
+      *valueNormalized = text == kBypassOn ? 1.0 : 0.0;
+      return abi::kResultOk;
+    }
+    return abi::kInvalidArgument;
+  });
 }
 
 // The named parameters have no plain value but their VST 2 one; the program
 // selector's is the program's index, the bypass's 0 or 1.
 abi::ParamValue Controller::normalizedParamToPlain(abi::ParamID id, abi::ParamValue valueNormalized) {
-  const FloatEnvironment environment;
-  if (id == kProgramParamId) return programFromNormalized(valueNormalized);
-  if (id == kBypassParamId) return bypassFromNormalized(valueNormalized) ? 1.0 : 0.0;
-  return valueNormalized;
+  return inPluginEnvironment([&]() -> abi::ParamValue {
+    if (id == kProgramParamId) return programFromNormalized(valueNormalized);
+    if (id == kBypassParamId) return bypassFromNormalized(valueNormalized) ? 1.0 : 0.0;
+    return valueNormalized;
+  });
 }
 
 abi::ParamValue Controller::plainParamToNormalized(abi::ParamID id, abi::ParamValue plainValue) {
-  const FloatEnvironment environment;
-  if (id == kProgramParamId)
-    return programToNormalized(static_cast<int32_t>(std::clamp(std::round(plainValue), 0.0, 1.0 * kProgramSteps)));
-  if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
-  return plainValue;
+  return inPluginEnvironment([&]() -> abi::ParamValue {
+    if (id == kProgramParamId)
+      return programToNormalized(static_cast<int32_t>(std::clamp(std::round(plainValue), 0.0, 1.0 * kProgramSteps)));
+    if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
+    return plainValue;
+  });
 }
 
 abi::ParamValue Controller::getParamNormalized(abi::ParamID id) {
-  const FloatEnvironment environment;
-  if (isNamedParameter(id)) return state_.record.values[id];
-  if (id == kProgramParamId) return programToNormalized(static_cast<int32_t>(state_.record.program));
-  if (id == kBypassParamId) return state_.bypass ? 1.0 : 0.0;
-  return 0.0;
+  return inPluginEnvironment([&]() -> abi::ParamValue {
+    if (isNamedParameter(id)) return state_.record.values[id];
+    if (id == kProgramParamId) return programToNormalized(static_cast<int32_t>(state_.record.program));
+    if (id == kBypassParamId) return state_.bypass ? 1.0 : 0.0;
+    return 0.0;
+  });
 }
 
 // The host's own change (automation, its controls, a program from its
 // list): taken, shown, and never reported back as an edit.
 abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue value) {
-  const FloatEnvironment environment;
-  if (std::isnan(value)) return abi::kInvalidArgument;
-  if (isNamedParameter(id)) {
-    state_.record.values[id] = clampParameter(static_cast<float>(value));
-  } else if (id == kProgramParamId) {
-    selectProgram(programFromNormalized(value));
-  } else if (id == kBypassParamId) {
-    state_.bypass = bypassFromNormalized(value);
-  } else {
-    return abi::kInvalidArgument;
-  }
-  showValues();
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (std::isnan(value)) return abi::kInvalidArgument;
+    if (isNamedParameter(id)) {
+      state_.record.values[id] = clampParameter(static_cast<float>(value));
+    } else if (id == kProgramParamId) {
+      selectProgram(programFromNormalized(value));
+    } else if (id == kBypassParamId) {
+      state_.bypass = bypassFromNormalized(value);
+    } else {
+      return abi::kInvalidArgument;
+    }
+    showValues();
+    return abi::kResultOk;
+  });
 }
 
 // As the processor does at the change's frame, and as VST 2's setProgram:
@@ -252,15 +261,17 @@ void Controller::showValues() {
 }
 
 abi::tresult Controller::setComponentHandler(abi::IComponentHandler* handler) {
-  const FloatEnvironment environment;
-  handler_.reset(handler);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    handler_.reset(handler);
+    return abi::kResultOk;
+  });
 }
 
 abi::IPlugView* Controller::createView(abi::FIDString name) {
-  const FloatEnvironment environment;
-  if (!name || std::strcmp(name, abi::kEditorViewType) != 0) return nullptr;
-  return new EditorView(*this);
+  return inPluginEnvironment([&]() -> abi::IPlugView* {
+    if (!name || std::strcmp(name, abi::kEditorViewType) != 0) return nullptr;
+    return new EditorView(*this);
+  });
 }
 
 void Controller::viewClosed(EditorView* view) {
@@ -287,76 +298,70 @@ void Controller::endEdit(int32_t slot) {
 }
 
 abi::int32 Controller::getUnitCount() {
-  const FloatEnvironment environment;
-  return 1;
+  return inPluginEnvironment([&]() -> abi::int32 { return 1; });
 }
 
 abi::tresult Controller::getUnitInfo(abi::int32 unitIndex, abi::UnitInfo* info) {
-  const FloatEnvironment environment;
-  if (!info || unitIndex != 0) return abi::kInvalidArgument;
-  *info = {};
-  info->id = abi::kRootUnitId;
-  info->parentUnitId = abi::kNoParentUnitId;
-  toUtf16(product::kName, info->name, abi::kString128Units);
-  info->programListId = kProgramListId;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!info || unitIndex != 0) return abi::kInvalidArgument;
+    *info = {};
+    info->id = abi::kRootUnitId;
+    info->parentUnitId = abi::kNoParentUnitId;
+    toUtf16(product::kName, info->name, abi::kString128Units);
+    info->programListId = kProgramListId;
+    return abi::kResultOk;
+  });
 }
 
 abi::int32 Controller::getProgramListCount() {
-  const FloatEnvironment environment;
-  return 1;
+  return inPluginEnvironment([&]() -> abi::int32 { return 1; });
 }
 
 abi::tresult Controller::getProgramListInfo(abi::int32 listIndex, abi::ProgramListInfo* info) {
-  const FloatEnvironment environment;
-  if (!info || listIndex != 0) return abi::kInvalidArgument;
-  *info = {};
-  info->id = kProgramListId;
-  toUtf16(kProgramListName, info->name, abi::kString128Units);
-  info->programCount = kProgramCount;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!info || listIndex != 0) return abi::kInvalidArgument;
+    *info = {};
+    info->id = kProgramListId;
+    toUtf16(kProgramListName, info->name, abi::kString128Units);
+    info->programCount = kProgramCount;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Controller::getProgramName(abi::ProgramListID listId, abi::int32 programIndex, abi::String128 name) {
-  const FloatEnvironment environment;
-  if (!name || !validProgram(listId, programIndex)) return abi::kInvalidArgument;
-  toUtf16(kPresets[static_cast<size_t>(programIndex)].name, name, abi::kString128Units);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!name || !validProgram(listId, programIndex)) return abi::kInvalidArgument;
+    toUtf16(kPresets[static_cast<size_t>(programIndex)].name, name, abi::kString128Units);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Controller::getProgramInfo(abi::ProgramListID, abi::int32, abi::CString, abi::String128) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::hasProgramPitchNames(abi::ProgramListID, abi::int32) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::getProgramPitchName(abi::ProgramListID, abi::int32, abi::int16, abi::String128) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::UnitID Controller::getSelectedUnit() {
-  const FloatEnvironment environment;
-  return abi::kRootUnitId;
+  return inPluginEnvironment([&]() -> abi::UnitID { return abi::kRootUnitId; });
 }
 
 abi::tresult Controller::selectUnit(abi::UnitID) {
-  const FloatEnvironment environment;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::tresult Controller::getUnitByBus(abi::int32, abi::int32, abi::int32, abi::int32, abi::UnitID*) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::setUnitProgramData(abi::int32, abi::int32, abi::IBStream*) {
-  const FloatEnvironment environment;
-  return abi::kNotImplemented;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
 }  // namespace torvix::vst3

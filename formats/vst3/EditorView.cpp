@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst3/Controller.h"
 
 namespace torvix::vst3 {
@@ -39,16 +39,18 @@ EditorView::~EditorView() {
 }
 
 abi::tresult EditorView::queryInterface(const abi::TUID interfaceId, void** obj) {
-  const FloatEnvironment environment;
-  return queryInterfaces<abi::IPlugView, abi::IPlugViewContentScaleSupport, abi::ITimerHandler, abi::IEventHandler>(
-      this, interfaceId, obj);
+  return inPluginEnvironment([&]() -> abi::tresult {
+    return queryInterfaces<abi::IPlugView, abi::IPlugViewContentScaleSupport, abi::ITimerHandler, abi::IEventHandler>(
+        this, interfaceId, obj);
+  });
 }
 
 abi::uint32 EditorView::release() {
-  const FloatEnvironment environment;
-  const abi::uint32 left = refs_.drop();
-  if (left == 0) delete this;
-  return left;
+  return inPluginEnvironment([&]() -> abi::uint32 {
+    const abi::uint32 left = refs_.drop();
+    if (left == 0) delete this;
+    return left;
+  });
 }
 
 void EditorView::refresh() {
@@ -56,26 +58,27 @@ void EditorView::refresh() {
 }
 
 abi::tresult EditorView::isPlatformTypeSupported(abi::FIDString type) {
-  const FloatEnvironment environment;
-  return isOurPlatform(type) ? abi::kResultOk : abi::kResultFalse;
+  return inPluginEnvironment(
+      [&]() -> abi::tresult { return isOurPlatform(type) ? abi::kResultOk : abi::kResultFalse; });
 }
 
 abi::tresult EditorView::attached(void* parent, abi::FIDString type) {
-  const FloatEnvironment environment;
-  if (window_ || !parent || !isOurPlatform(type)) return abi::kResultFalse;
-  // On Linux shown only at the first service, once the host has embedded it:
-  // hosts check that the window arrives unmapped.
-  window_ = EditorWindow::openIn(parent, controller_.link(),
-                                 kNeedsRunLoop ? EditorWindow::Shown::Later : EditorWindow::Shown::Now);
-  // A host window we cannot live in.
-  if (!window_) return abi::kResultFalse;
-  shown_ = !kNeedsRunLoop;
-  if (kNeedsRunLoop && !attachServicing()) {
-    detachServicing();
-    window_.reset();
-    return abi::kResultFalse;
-  }
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (window_ || !parent || !isOurPlatform(type)) return abi::kResultFalse;
+    // On Linux shown only at the first service, once the host has embedded it:
+    // hosts check that the window arrives unmapped.
+    window_ = EditorWindow::openIn(parent, controller_.link(),
+                                   kNeedsRunLoop ? EditorWindow::Shown::Later : EditorWindow::Shown::Now);
+    // A host window we cannot live in.
+    if (!window_) return abi::kResultFalse;
+    shown_ = !kNeedsRunLoop;
+    if (kNeedsRunLoop && !attachServicing()) {
+      detachServicing();
+      window_.reset();
+      return abi::kResultFalse;
+    }
+    return abi::kResultOk;
+  });
 }
 
 // Without the host's timer the window would never be drawn: no run loop, no
@@ -103,78 +106,73 @@ void EditorView::detachServicing() {
 }
 
 abi::tresult EditorView::removed() {
-  const FloatEnvironment environment;
-  detachServicing();
-  window_.reset();
-  shown_ = false;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    detachServicing();
+    window_.reset();
+    shown_ = false;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult EditorView::onWheel(float) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult EditorView::onKeyDown(abi::char16, abi::int16, abi::int16) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult EditorView::onKeyUp(abi::char16, abi::int16, abi::int16) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult EditorView::getSize(abi::ViewRect* size) {
-  const FloatEnvironment environment;
-  if (!size) return abi::kInvalidArgument;
-  *size = kSize;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!size) return abi::kInvalidArgument;
+    *size = kSize;
+    return abi::kResultOk;
+  });
 }
 
 // The editor has one size; whatever the host makes its window, ours stays.
 abi::tresult EditorView::onSize(abi::ViewRect* newSize) {
-  const FloatEnvironment environment;
-  return newSize ? abi::kResultOk : abi::kInvalidArgument;
+  return inPluginEnvironment([&]() -> abi::tresult { return newSize ? abi::kResultOk : abi::kInvalidArgument; });
 }
 
 abi::tresult EditorView::onFocus(abi::TBool) {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult EditorView::setFrame(abi::IPlugFrame* frame) {
-  const FloatEnvironment environment;
-  frame_.reset(frame);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    frame_.reset(frame);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult EditorView::canResize() {
-  const FloatEnvironment environment;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult EditorView::checkSizeConstraint(abi::ViewRect* rect) {
-  const FloatEnvironment environment;
-  if (!rect) return abi::kInvalidArgument;
-  rect->right = rect->left + kSize.right;
-  rect->bottom = rect->top + kSize.bottom;
-  return abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!rect) return abi::kInvalidArgument;
+    rect->right = rect->left + kSize.right;
+    rect->bottom = rect->top + kSize.bottom;
+    return abi::kResultFalse;
+  });
 }
 
 abi::tresult EditorView::setContentScaleFactor(float) {
-  const FloatEnvironment environment;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 void EditorView::onTimer() {
-  const FloatEnvironment environment;
-  service();
+  inPluginEnvironment([&] { service(); });
 }
 
 void EditorView::onFDIsSet(abi::FileDescriptor) {
-  const FloatEnvironment environment;
-  service();
+  inPluginEnvironment([&] { service(); });
 }
 
 void EditorView::service() {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst3/ClassIds.h"
 #include "formats/vst3/ClassInfo.h"
 #include "formats/vst3/Controller.h"
@@ -61,78 +61,82 @@ Factory* Factory::acquire() {
 }
 
 abi::tresult Factory::queryInterface(const abi::TUID interfaceId, void** obj) {
-  const FloatEnvironment environment;
-  return queryInterfaces<abi::IPluginFactory3, abi::IPluginFactory2, abi::IPluginFactory>(this, interfaceId, obj);
+  return inPluginEnvironment([&]() -> abi::tresult {
+    return queryInterfaces<abi::IPluginFactory3, abi::IPluginFactory2, abi::IPluginFactory>(this, interfaceId, obj);
+  });
 }
 
 abi::tresult Factory::getFactoryInfo(abi::PFactoryInfo* info) {
-  const FloatEnvironment environment;
-  if (!info) return abi::kInvalidArgument;
-  *info = {};
-  copyText(info->vendor, product::kVendor, sizeof info->vendor);
-  copyText(info->url, kVendorUrl, sizeof info->url);
-  copyText(info->email, kVendorEmail, sizeof info->email);
-  info->flags = kFactoryFlags;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!info) return abi::kInvalidArgument;
+    *info = {};
+    copyText(info->vendor, product::kVendor, sizeof info->vendor);
+    copyText(info->url, kVendorUrl, sizeof info->url);
+    copyText(info->email, kVendorEmail, sizeof info->email);
+    info->flags = kFactoryFlags;
+    return abi::kResultOk;
+  });
 }
 
 abi::int32 Factory::countClasses() {
-  const FloatEnvironment environment;
-  return kClassCount;
+  return inPluginEnvironment([&]() -> abi::int32 { return kClassCount; });
 }
 
 abi::tresult Factory::getClassInfo(abi::int32 index, abi::PClassInfo* info) {
-  const FloatEnvironment environment;
-  const ClassDescription* description = classAt(index);
-  if (!description || !info) return abi::kInvalidArgument;
-  describeBase(*description, *info);
-  copyText(info->name, description->name, sizeof info->name);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    const ClassDescription* description = classAt(index);
+    if (!description || !info) return abi::kInvalidArgument;
+    describeBase(*description, *info);
+    copyText(info->name, description->name, sizeof info->name);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Factory::getClassInfo2(abi::int32 index, abi::PClassInfo2* info) {
-  const FloatEnvironment environment;
-  const ClassDescription* description = classAt(index);
-  if (!description || !info) return abi::kInvalidArgument;
-  describeBase(*description, *info);
-  copyText(info->name, description->name, sizeof info->name);
-  info->classFlags = description->flags;
-  copyText(info->subCategories, description->subCategories, sizeof info->subCategories);
-  copyText(info->vendor, product::kVendor, sizeof info->vendor);
-  copyText(info->version, product::kVersionText, sizeof info->version);
-  copyText(info->sdkVersion, kSdkVersion, sizeof info->sdkVersion);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    const ClassDescription* description = classAt(index);
+    if (!description || !info) return abi::kInvalidArgument;
+    describeBase(*description, *info);
+    copyText(info->name, description->name, sizeof info->name);
+    info->classFlags = description->flags;
+    copyText(info->subCategories, description->subCategories, sizeof info->subCategories);
+    copyText(info->vendor, product::kVendor, sizeof info->vendor);
+    copyText(info->version, product::kVersionText, sizeof info->version);
+    copyText(info->sdkVersion, kSdkVersion, sizeof info->sdkVersion);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Factory::getClassInfoUnicode(abi::int32 index, abi::PClassInfoW* info) {
-  const FloatEnvironment environment;
-  const ClassDescription* description = classAt(index);
-  if (!description || !info) return abi::kInvalidArgument;
-  describeBase(*description, *info);
-  toUtf16(description->name, info->name, std::size(info->name));
-  info->classFlags = description->flags;
-  copyText(info->subCategories, description->subCategories, sizeof info->subCategories);
-  toUtf16(product::kVendor, info->vendor, std::size(info->vendor));
-  toUtf16(product::kVersionText, info->version, std::size(info->version));
-  toUtf16(kSdkVersion, info->sdkVersion, std::size(info->sdkVersion));
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    const ClassDescription* description = classAt(index);
+    if (!description || !info) return abi::kInvalidArgument;
+    describeBase(*description, *info);
+    toUtf16(description->name, info->name, std::size(info->name));
+    info->classFlags = description->flags;
+    copyText(info->subCategories, description->subCategories, sizeof info->subCategories);
+    toUtf16(product::kVendor, info->vendor, std::size(info->vendor));
+    toUtf16(product::kVersionText, info->version, std::size(info->version));
+    toUtf16(kSdkVersion, info->sdkVersion, std::size(info->sdkVersion));
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Factory::createInstance(abi::FIDString cid, abi::FIDString interfaceId, void** obj) {
-  const FloatEnvironment environment;
-  if (!obj) return abi::kInvalidArgument;
-  *obj = nullptr;
-  if (!cid || !interfaceId) return abi::kInvalidArgument;
-  if (abi::toUid(kProcessorClass).matches(cid)) return make<Processor>(interfaceId, obj);
-  if (abi::toUid(kControllerClass).matches(cid)) return make<Controller>(interfaceId, obj);
-  return abi::kNoInterface;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!obj) return abi::kInvalidArgument;
+    *obj = nullptr;
+    if (!cid || !interfaceId) return abi::kInvalidArgument;
+    if (abi::toUid(kProcessorClass).matches(cid)) return make<Processor>(interfaceId, obj);
+    if (abi::toUid(kControllerClass).matches(cid)) return make<Controller>(interfaceId, obj);
+    return abi::kNoInterface;
+  });
 }
 
 // The run loop a Linux host offers here is not needed: the editor takes its
 // own from the frame it is given.
 abi::tresult Factory::setHostContext(abi::FUnknown*) {
-  const FloatEnvironment environment;
-  return abi::kNotImplemented;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
 }  // namespace torvix::vst3

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "engine/Transport.h"
 #include "formats/vst3/ClassIds.h"
 #include "formats/vst3/ComponentState.h"
@@ -45,16 +45,18 @@ bool stereoBuffers(const abi::AudioBusBuffers& bus) {
 }  // namespace
 
 abi::tresult Processor::queryInterface(const abi::TUID interfaceId, void** obj) {
-  const FloatEnvironment environment;
-  return queryInterfaces<abi::IComponent, abi::IPluginBase, abi::IAudioProcessor, abi::IProcessContextRequirements,
-                         abi::IConnectionPoint>(this, interfaceId, obj);
+  return inPluginEnvironment([&]() -> abi::tresult {
+    return queryInterfaces<abi::IComponent, abi::IPluginBase, abi::IAudioProcessor, abi::IProcessContextRequirements,
+                           abi::IConnectionPoint>(this, interfaceId, obj);
+  });
 }
 
 abi::uint32 Processor::release() {
-  const FloatEnvironment environment;
-  const abi::uint32 left = refs_.drop();
-  if (left == 0) delete this;
-  return left;
+  return inPluginEnvironment([&]() -> abi::uint32 {
+    const abi::uint32 left = refs_.drop();
+    if (left == 0) delete this;
+    return left;
+  });
 }
 
 // The core (and its 10 MB) is made by the first initialize rather than by
@@ -62,149 +64,155 @@ abi::uint32 Processor::release() {
 // instance initialised again sounds as it did. A second initialize without
 // terminate is refused.
 abi::tresult Processor::initialize(abi::FUnknown*) {
-  const FloatEnvironment environment;
-  if (initialised_) return abi::kResultFalse;
-  if (!core_) {
-    core_ = std::make_unique<PluginCore>();
-    for (std::vector<float>& channel : dry_) channel.assign(kDryFrames, 0.0f);
-  }
-  initialised_ = true;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (initialised_) return abi::kResultFalse;
+    if (!core_) {
+      core_ = std::make_unique<PluginCore>();
+      for (std::vector<float>& channel : dry_) channel.assign(kDryFrames, 0.0f);
+    }
+    initialised_ = true;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::terminate() {
-  const FloatEnvironment environment;
-  dropPeer();
-  active_ = false;
-  initialised_ = false;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    dropPeer();
+    active_ = false;
+    initialised_ = false;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::getControllerClassId(abi::TUID classId) {
-  const FloatEnvironment environment;
-  if (!classId) return abi::kInvalidArgument;
-  abi::toUid(kControllerClass).copyTo(classId);
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!classId) return abi::kInvalidArgument;
+    abi::toUid(kControllerClass).copyTo(classId);
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::setIoMode(abi::IoMode) {
-  const FloatEnvironment environment;
-  return abi::kNotImplemented;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
 abi::int32 Processor::getBusCount(abi::MediaType type, abi::BusDirection dir) {
-  const FloatEnvironment environment;
-  return type == abi::kAudio && (dir == abi::kInput || dir == abi::kOutput) ? 1 : 0;
+  return inPluginEnvironment(
+      [&]() -> abi::int32 { return type == abi::kAudio && (dir == abi::kInput || dir == abi::kOutput) ? 1 : 0; });
 }
 
 abi::tresult Processor::getBusInfo(abi::MediaType type, abi::BusDirection dir, abi::int32 index, abi::BusInfo* bus) {
-  const FloatEnvironment environment;
-  if (!bus || !isMainAudioBus(type, dir, index)) return abi::kInvalidArgument;
-  *bus = {};
-  bus->mediaType = abi::kAudio;
-  bus->direction = dir;
-  bus->channelCount = 2;
-  toUtf16(dir == abi::kInput ? "Stereo In" : "Stereo Out", bus->name, abi::kString128Units);
-  bus->busType = abi::kMain;
-  bus->flags = abi::kBusDefaultActive;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!bus || !isMainAudioBus(type, dir, index)) return abi::kInvalidArgument;
+    *bus = {};
+    bus->mediaType = abi::kAudio;
+    bus->direction = dir;
+    bus->channelCount = 2;
+    toUtf16(dir == abi::kInput ? "Stereo In" : "Stereo Out", bus->name, abi::kString128Units);
+    bus->busType = abi::kMain;
+    bus->flags = abi::kBusDefaultActive;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::getRoutingInfo(abi::RoutingInfo*, abi::RoutingInfo*) {
-  const FloatEnvironment environment;
-  return abi::kNotImplemented;
+  return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
 abi::tresult Processor::activateBus(abi::MediaType type, abi::BusDirection dir, abi::int32 index, abi::TBool state) {
-  const FloatEnvironment environment;
-  if (!isMainAudioBus(type, dir, index)) return abi::kInvalidArgument;
-  busActive_[dir] = state != 0;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!isMainAudioBus(type, dir, index)) return abi::kInvalidArgument;
+    busActive_[dir] = state != 0;
+    return abi::kResultOk;
+  });
 }
 
 // Activation after a pause forgets what the instance heard, as a CLAP host's
 // reset does; the bypass stands where it was switched, without a fade.
 abi::tresult Processor::setActive(abi::TBool state) {
-  const FloatEnvironment environment;
-  if (!core_) return abi::kNotInitialized;
-  if (state && !active_) {
-    core_->clearAudioHistory();
-    resetFade();
-  }
-  active_ = state != 0;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!core_) return abi::kNotInitialized;
+    if (state && !active_) {
+      core_->clearAudioHistory();
+      resetFade();
+    }
+    active_ = state != 0;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::setState(abi::IBStream* stream) {
-  const FloatEnvironment environment;
-  if (!core_) return abi::kNotInitialized;
-  const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
-  if (!bytes) return abi::kResultFalse;
-  ComponentState state{clap::captureState(*core_), bypassed_.load()};
-  if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
-  clap::restoreState(*core_, state.record);
-  bypassed_ = state.bypass;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!core_) return abi::kNotInitialized;
+    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
+    if (!bytes) return abi::kResultFalse;
+    ComponentState state{clap::captureState(*core_), bypassed_.load()};
+    if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
+    clap::restoreState(*core_, state.record);
+    bypassed_ = state.bypass;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::getState(abi::IBStream* stream) {
-  const FloatEnvironment environment;
-  if (!core_) return abi::kNotInitialized;
-  const ComponentState state{clap::captureState(*core_), bypassed_.load()};
-  return writeStream(stream, encodeComponentState(state)) ? abi::kResultOk : abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!core_) return abi::kNotInitialized;
+    const ComponentState state{clap::captureState(*core_), bypassed_.load()};
+    return writeStream(stream, encodeComponentState(state)) ? abi::kResultOk : abi::kResultFalse;
+  });
 }
 
 abi::tresult Processor::setBusArrangements(abi::SpeakerArrangement* inputs, abi::int32 numIns,
                                            abi::SpeakerArrangement* outputs, abi::int32 numOuts) {
-  const FloatEnvironment environment;
-  const bool stereo = numIns == 1 && numOuts == 1 && inputs && outputs && inputs[0] == abi::kArrangementStereo &&
-                      outputs[0] == abi::kArrangementStereo;
-  return stereo ? abi::kResultOk : abi::kResultFalse;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    const bool stereo = numIns == 1 && numOuts == 1 && inputs && outputs && inputs[0] == abi::kArrangementStereo &&
+                        outputs[0] == abi::kArrangementStereo;
+    return stereo ? abi::kResultOk : abi::kResultFalse;
+  });
 }
 
 abi::tresult Processor::getBusArrangement(abi::BusDirection dir, abi::int32 index, abi::SpeakerArrangement* arr) {
-  const FloatEnvironment environment;
-  if (!arr || !isMainAudioBus(abi::kAudio, dir, index)) return abi::kInvalidArgument;
-  *arr = abi::kArrangementStereo;
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!arr || !isMainAudioBus(abi::kAudio, dir, index)) return abi::kInvalidArgument;
+    *arr = abi::kArrangementStereo;
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::canProcessSampleSize(abi::int32 symbolicSampleSize) {
-  const FloatEnvironment environment;
-  return symbolicSampleSize == abi::kSample32 ? abi::kResultOk : abi::kResultFalse;
+  return inPluginEnvironment(
+      [&]() -> abi::tresult { return symbolicSampleSize == abi::kSample32 ? abi::kResultOk : abi::kResultFalse; });
 }
 
 abi::uint32 Processor::getLatencySamples() {
-  const FloatEnvironment environment;
-  return 0;
+  return inPluginEnvironment([&]() -> abi::uint32 { return 0; });
 }
 
 // The engine keeps its own timing base whatever the host's rate; only the
 // bypass fade is counted in the host's frames.
 abi::tresult Processor::setupProcessing(abi::ProcessSetup* setup) {
-  const FloatEnvironment environment;
-  if (!setup || setup->symbolicSampleSize != abi::kSample32 || !(setup->sampleRate > 0.0)) return abi::kResultFalse;
-  const double frames = std::round(setup->sampleRate * kBypassFadeSeconds);
-  fadeFrames_ = static_cast<abi::int32>(std::clamp(frames, 1.0, 1.0e6));
-  resetFade();
-  return abi::kResultOk;
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!setup || setup->symbolicSampleSize != abi::kSample32 || !(setup->sampleRate > 0.0)) return abi::kResultFalse;
+    const double frames = std::round(setup->sampleRate * kBypassFadeSeconds);
+    fadeFrames_ = static_cast<abi::int32>(std::clamp(frames, 1.0, 1.0e6));
+    resetFade();
+    return abi::kResultOk;
+  });
 }
 
 abi::tresult Processor::setProcessing(abi::TBool) {
-  const FloatEnvironment environment;
-  return core_ ? abi::kResultOk : abi::kNotInitialized;
+  return inPluginEnvironment([&]() -> abi::tresult { return core_ ? abi::kResultOk : abi::kNotInitialized; });
 }
 
 // Feedback through the limiters rings on by itself: the host must never stop
 // calling for silence's sake.
 abi::uint32 Processor::getTailSamples() {
-  const FloatEnvironment environment;
-  return abi::kInfiniteTail;
+  return inPluginEnvironment([&]() -> abi::uint32 { return abi::kInfiniteTail; });
 }
 
 abi::uint32 Processor::getProcessContextRequirements() {
-  const FloatEnvironment environment;
-  return abi::kNeedTransportState | abi::kNeedProjectTimeMusic | abi::kNeedTempo;
+  return inPluginEnvironment(
+      [&]() -> abi::uint32 { return abi::kNeedTransportState | abi::kNeedProjectTimeMusic | abi::kNeedTempo; });
 }
 
 bool Processor::loadPoint(QueueCursor& cursor) {
@@ -253,58 +261,59 @@ void Processor::applyPoint(const QueueCursor& cursor) {
 }
 
 abi::tresult Processor::process(abi::ProcessData* data) {
-  const FloatEnvironment environment;
-  if (!data || !core_) return abi::kInvalidArgument;
-  const abi::int32 frames = std::max(data->numSamples, 0);
-  float* const* inputs = nullptr;
-  float* const* outputs = nullptr;
-  bool audio = false;
-  if (frames > 0 && active_ && data->symbolicSampleSize == abi::kSample32 && data->numOutputs >= 1 && data->outputs &&
-      stereoBuffers(data->outputs[0])) {
-    outputs = data->outputs[0].channelBuffers32;
-    data->outputs[0].silenceFlags = 0;
-    if (data->numInputs >= 1 && data->inputs && stereoBuffers(data->inputs[0])) {
-      inputs = data->inputs[0].channelBuffers32;
-      audio = true;
-    } else {
-      // No input bus (the host switched it off): the output is silence.
-      for (int c = 0; c < 2; ++c) std::fill_n(outputs[c], frames, 0.0f);
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!data || !core_) return abi::kInvalidArgument;
+    const abi::int32 frames = std::max(data->numSamples, 0);
+    float* const* inputs = nullptr;
+    float* const* outputs = nullptr;
+    bool audio = false;
+    if (frames > 0 && active_ && data->symbolicSampleSize == abi::kSample32 && data->numOutputs >= 1 && data->outputs &&
+        stereoBuffers(data->outputs[0])) {
+      outputs = data->outputs[0].channelBuffers32;
+      data->outputs[0].silenceFlags = 0;
+      if (data->numInputs >= 1 && data->inputs && stereoBuffers(data->inputs[0])) {
+        inputs = data->inputs[0].channelBuffers32;
+        audio = true;
+      } else {
+        // No input bus (the host switched it off): the output is silence.
+        for (int c = 0; c < 2; ++c) std::fill_n(outputs[c], frames, 0.0f);
+      }
     }
-  }
 
-  // Every point of every queue takes effect at its own frame: the block is
-  // split there, so it sounds exactly like a VST 2 host that calls
-  // setParameter between two shorter blocks. Points at one frame apply in
-  // queue order, a program change first, so that values sent with it win.
-  abi::int32 done = 0;
-  auto renderUntil = [&](abi::int32 until) {
-    until = std::clamp(until, done, frames);
-    if (audio && until > done) render(inputs, outputs, done, until);
-    done = until;
-  };
-  // Only blocks with audio tell where the song is: a flush between two
-  // blocks carries no transport, and would read as a stop and a start.
-  if (audio) core_->followTransport(transportOf(data->processContext));
-  const abi::int32 queues = gatherQueues(data->inputParameterChanges);
-  for (;;) {
-    QueueCursor* due = nullptr;
-    for (abi::int32 q = 0; q < queues; ++q) {
-      QueueCursor& cursor = cursors_[static_cast<size_t>(q)];
-      if (cursor.next >= cursor.count) continue;
-      if (!due || cursor.offset < due->offset || (cursor.offset == due->offset && cursor.id == kProgramParamId))
-        due = &cursor;
+    // Every point of every queue takes effect at its own frame: the block is
+    // split there, so it sounds exactly like a VST 2 host that calls
+    // setParameter between two shorter blocks. Points at one frame apply in
+    // queue order, a program change first, so that values sent with it win.
+    abi::int32 done = 0;
+    auto renderUntil = [&](abi::int32 until) {
+      until = std::clamp(until, done, frames);
+      if (audio && until > done) render(inputs, outputs, done, until);
+      done = until;
+    };
+    // Only blocks with audio tell where the song is: a flush between two
+    // blocks carries no transport, and would read as a stop and a start.
+    if (audio) core_->followTransport(transportOf(data->processContext));
+    const abi::int32 queues = gatherQueues(data->inputParameterChanges);
+    for (;;) {
+      QueueCursor* due = nullptr;
+      for (abi::int32 q = 0; q < queues; ++q) {
+        QueueCursor& cursor = cursors_[static_cast<size_t>(q)];
+        if (cursor.next >= cursor.count) continue;
+        if (!due || cursor.offset < due->offset || (cursor.offset == due->offset && cursor.id == kProgramParamId))
+          due = &cursor;
+      }
+      if (!due) break;
+      renderUntil(due->offset);
+      applyPoint(*due);
+      ++due->next;
+      loadPoint(*due);
     }
-    if (!due) break;
-    renderUntil(due->offset);
-    applyPoint(*due);
-    ++due->next;
-    loadPoint(*due);
-  }
-  renderUntil(frames);
+    renderUntil(frames);
 
-  if (!active_ && frames > 0) return abi::kNotInitialized;
-  if (frames > 0 && data->symbolicSampleSize != abi::kSample32) return abi::kInvalidArgument;
-  return abi::kResultOk;
+    if (!active_ && frames > 0) return abi::kNotInitialized;
+    if (frames > 0 && data->symbolicSampleSize != abi::kSample32) return abi::kInvalidArgument;
+    return abi::kResultOk;
+  });
 }
 
 void Processor::render(const float* const* inputs, float* const* outputs, abi::int32 from, abi::int32 to) {

@@ -2,7 +2,8 @@
 // the audio processor (arrangements, blocks with their parameter changes)
 // over one plug-in core, plus the connection point hosts insist on.
 // Host calls come on the main thread, setProcessing and process on the
-// audio thread. Every method a host calls holds a FloatEnvironment.
+// audio thread. Every method a host calls computes in the plug-in's
+// floating-point environment (inPluginEnvironment).
 #pragma once
 
 #include <array>

@@ -4,7 +4,7 @@
 // nested, and there is nothing to set up or tear down besides the count.
 #include <mutex>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/vst3/Factory.h"
 
 namespace {
@@ -13,7 +13,6 @@ std::mutex entryMutex;
 int entryCount = 0;
 
 bool enter() {
-  const torvix::FloatEnvironment environment;
   std::lock_guard lock(entryMutex);
   ++entryCount;
   return true;
@@ -21,7 +20,6 @@ bool enter() {
 
 // An exit without its entry is refused.
 bool leave() {
-  const torvix::FloatEnvironment environment;
   std::lock_guard lock(entryMutex);
   if (entryCount == 0) return false;
   --entryCount;
@@ -40,15 +38,14 @@ bool leave() {
 extern "C" {
 
 TORVIX_VST3_EXPORT vst3::IPluginFactory* VST3_API GetPluginFactory() {
-  const torvix::FloatEnvironment environment;
-  return torvix::vst3::Factory::acquire();
+  return torvix::inPluginEnvironment([] { return torvix::vst3::Factory::acquire(); });
 }
 
 #if defined(_WIN32)
-bool InitDll() { return enter(); }
-bool ExitDll() { return leave(); }
+bool InitDll() { return torvix::inPluginEnvironment(enter); }
+bool ExitDll() { return torvix::inPluginEnvironment(leave); }
 #else
-TORVIX_VST3_EXPORT bool ModuleEntry(void*) { return enter(); }
-TORVIX_VST3_EXPORT bool ModuleExit() { return leave(); }
+TORVIX_VST3_EXPORT bool ModuleEntry(void*) { return torvix::inPluginEnvironment(enter); }
+TORVIX_VST3_EXPORT bool ModuleExit() { return torvix::inPluginEnvironment(leave); }
 #endif
 }
