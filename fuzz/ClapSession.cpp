@@ -11,7 +11,6 @@
 
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/PluginFactory.h"
-#include "formats/clap/StateRecord.h"
 #include "formats/clap/abi/PresetDiscovery.h"
 #include "formats/clap/abi/Process.h"
 #include "formats/clap/abi/ext/Gui.h"
@@ -19,6 +18,7 @@
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
 #include "formats/clap/abi/ext/TimerSupport.h"
+#include "formats/kit/StateRecord.h"
 #include "fuzz/GuardedBuffer.h"
 #include "host/clap/StateStreams.h"
 
@@ -140,7 +140,7 @@ std::vector<uint8_t> save(const clap_plugin_t* plugin, size_t chunk) {
   std::vector<uint8_t> bytes;
   expect(host::saveStateInto(plugin, *extension<clap_plugin_state_t>(plugin, CLAP_EXT_STATE), bytes, chunk),
          "save failed");
-  expect(bytes.size() == clap::kStateRecordBytes, "a record of another size");
+  expect(bytes.size() == kStateRecordBytes, "a record of another size");
   return bytes;
 }
 
@@ -269,11 +269,10 @@ void ClapSession::queries(FuzzInput& in) {
 void ClapSession::loadBytes(FuzzInput& in) {
   std::vector<uint8_t> data(static_cast<size_t>(in.range(0, 1500)));
   // Mostly a record of ours with a few bytes changed, sometimes anything.
-  if (in.flag() && data.size() >= clap::kStateRecordBytes) {
+  if (in.flag() && data.size() >= kStateRecordBytes) {
     const std::vector<uint8_t> own = save(plugin_, SIZE_MAX);
     std::copy(own.begin(), own.end(), data.begin());
-    for (int i = in.range(0, 4); i > 0; --i)
-      data[static_cast<size_t>(in.range(0, clap::kStateRecordBytes - 1))] = in.byte();
+    for (int i = in.range(0, 4); i > 0; --i) data[static_cast<size_t>(in.range(0, kStateRecordBytes - 1))] = in.byte();
   } else {
     for (uint8_t& b : data) b = in.byte();
   }

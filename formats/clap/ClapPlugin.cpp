@@ -140,9 +140,9 @@ void ClapPlugin::valuesChanged() {
   if (hostParams_ && hostParams_->rescan) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
 }
 
-StateRecord ClapPlugin::captureState() { return clap::captureState(*core_); }
+StateRecord ClapPlugin::captureState() { return torvix::captureState(*core_); }
 
-void ClapPlugin::restoreState(const StateRecord& record) { clap::restoreState(*core_, record); }
+void ClapPlugin::restoreState(const StateRecord& record) { torvix::restoreState(*core_, record); }
 
 int32_t ClapPlugin::process(const clap_process_t* request) {
   if (!request || !active_) return CLAP_PROCESS_ERROR;

@@ -13,12 +13,12 @@
 #include "editor/ParameterLink.h"
 #include "formats/clap/ClapEditor.h"
 #include "formats/clap/EditQueue.h"
-#include "formats/clap/StateRecord.h"
 #include "formats/clap/abi/Plugin.h"
 #include "formats/clap/abi/Process.h"
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
+#include "formats/kit/StateRecord.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix::clap {

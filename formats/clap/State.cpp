@@ -5,7 +5,7 @@
 #include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
-#include "formats/clap/StateRecord.h"
+#include "formats/kit/StateRecord.h"
 
 namespace torvix::clap {
 namespace {

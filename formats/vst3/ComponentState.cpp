@@ -12,19 +12,19 @@ constexpr uint8_t kRecordMagic[4] = {'T', 'v', 'x', 'S'};
 constexpr uint8_t kBypassMagic[4] = {'T', 'v', 'x', 'B'};
 constexpr size_t kBypassBlockBytes = 8;
 
-void takeProgram(const Vst2Program& from, clap::StateRecord::Program& to) {
+void takeProgram(const Vst2Program& from, StateRecord::Program& to) {
   to.name.fill('\0');
   std::copy_n(from.name.begin(), std::min(from.name.size(), to.name.size() - 1), to.name.begin());
   to.values = from.values;
 }
 
 bool decodeOwn(const uint8_t* bytes, size_t size, ComponentState& state) {
-  if (size < clap::kStateRecordBytes) return false;
-  const std::optional<clap::StateRecord> record = clap::decodeState(bytes, clap::kStateRecordBytes);
+  if (size < kStateRecordBytes) return false;
+  const std::optional<StateRecord> record = decodeState(bytes, kStateRecordBytes);
   if (!record) return false;
   bool bypass = false;
-  const uint8_t* after = bytes + clap::kStateRecordBytes;
-  if (size - clap::kStateRecordBytes >= kBypassBlockBytes && std::memcmp(after, kBypassMagic, 4) == 0) {
+  const uint8_t* after = bytes + kStateRecordBytes;
+  if (size - kStateRecordBytes >= kBypassBlockBytes && std::memcmp(after, kBypassMagic, 4) == 0) {
     const uint32_t on = static_cast<uint32_t>(after[4]) | static_cast<uint32_t>(after[5]) << 8 |
                         static_cast<uint32_t>(after[6]) << 16 | static_cast<uint32_t>(after[7]) << 24;
     if (on > 1) return false;
@@ -38,7 +38,7 @@ bool decodeOwn(const uint8_t* bytes, size_t size, ComponentState& state) {
 bool decodeVst2(const uint8_t* bytes, size_t size, ComponentState& state) {
   const std::optional<Vst2Data> data = readVst2Data(bytes, size);
   if (!data) return false;
-  clap::StateRecord& record = state.record;
+  StateRecord& record = state.record;
   if (data->wholeBank) {
     for (size_t p = 0; p < record.programs.size(); ++p) takeProgram(data->bank[p], record.programs[p]);
   } else {
@@ -53,7 +53,7 @@ bool decodeVst2(const uint8_t* bytes, size_t size, ComponentState& state) {
 }  // namespace
 
 std::vector<uint8_t> encodeComponentState(const ComponentState& state) {
-  const clap::StateBytes record = clap::encodeState(state.record);
+  const StateBytes record = encodeState(state.record);
   std::vector<uint8_t> bytes(record.size() + (state.bypass ? kBypassBlockBytes : 0));
   std::memcpy(bytes.data(), record.data(), record.size());
   if (state.bypass) {

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/clap/StateRecord.h"
+#include "formats/kit/StateRecord.h"
 
 namespace torvix::vst3 {
 
 struct ComponentState {
-  clap::StateRecord record;
+  StateRecord record;
   bool bypass = false;
 };
 

@@ -32,7 +32,7 @@ constexpr const char* kProgramListName = "Factory Programs";
 ComponentState newInstanceState() {
   ComponentState state;
   for (int32_t p = 0; p < kProgramCount; ++p) {
-    clap::StateRecord::Program& program = state.record.programs[static_cast<size_t>(p)];
+    StateRecord::Program& program = state.record.programs[static_cast<size_t>(p)];
     copyText(program.name.data(), kPresets[static_cast<size_t>(p)].name, program.name.size());
     for (int32_t slot = 0; slot < kNamedParams; ++slot)
       program.values[static_cast<size_t>(slot)] = clampParameter(kPresets[static_cast<size_t>(p)].values[slot]);
@@ -247,7 +247,7 @@ abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue val
 void Controller::selectProgram(int32_t program) {
   if (static_cast<uint32_t>(program) == state_.record.program) return;
   state_.record.program = static_cast<uint32_t>(program);
-  clap::StateRecord::Program& stored = state_.record.programs[static_cast<size_t>(program)];
+  StateRecord::Program& stored = state_.record.programs[static_cast<size_t>(program)];
   copyText(stored.name.data(), kPresets[static_cast<size_t>(program)].name, stored.name.size());
   for (int32_t slot = 0; slot < kNamedParams; ++slot)
     stored.values[static_cast<size_t>(slot)] = clampParameter(kPresets[static_cast<size_t>(program)].values[slot]);

@@ -146,9 +146,9 @@ abi::tresult Processor::setState(abi::IBStream* stream) {
     if (!core_) return abi::kNotInitialized;
     const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
     if (!bytes) return abi::kResultFalse;
-    ComponentState state{clap::captureState(*core_), bypassed_.load()};
+    ComponentState state{torvix::captureState(*core_), bypassed_.load()};
     if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;
-    clap::restoreState(*core_, state.record);
+    torvix::restoreState(*core_, state.record);
     bypassed_ = state.bypass;
     return abi::kResultOk;
   });
@@ -157,7 +157,7 @@ abi::tresult Processor::setState(abi::IBStream* stream) {
 abi::tresult Processor::getState(abi::IBStream* stream) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!core_) return abi::kNotInitialized;
-    const ComponentState state{clap::captureState(*core_), bypassed_.load()};
+    const ComponentState state{torvix::captureState(*core_), bypassed_.load()};
     return writeStream(stream, encodeComponentState(state)) ? abi::kResultOk : abi::kResultFalse;
   });
 }

@@ -26,14 +26,12 @@ ComponentState sampleState(bool bypass) {
   return state;
 }
 
-bool sameRecord(const clap::StateRecord& a, const clap::StateRecord& b) {
-  return clap::encodeState(a) == clap::encodeState(b);
-}
+bool sameRecord(const StateRecord& a, const StateRecord& b) { return encodeState(a) == encodeState(b); }
 
 TEST(ComponentState, IsTheClapRecordByteForByteWhileNotBypassed) {
   const ComponentState state = sampleState(false);
   const std::vector<uint8_t> bytes = encodeComponentState(state);
-  const clap::StateBytes clapBytes = clap::encodeState(state.record);
+  const StateBytes clapBytes = encodeState(state.record);
   ASSERT_EQ(bytes.size(), clapBytes.size());
   EXPECT_EQ(std::memcmp(bytes.data(), clapBytes.data(), bytes.size()), 0);
 }

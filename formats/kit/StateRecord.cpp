@@ -1,4 +1,4 @@
-#include "formats/clap/StateRecord.h"
+#include "formats/kit/StateRecord.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,7 +6,7 @@
 
 #include "plugin/PluginCore.h"
 
-namespace torvix::clap {
+namespace torvix {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'T', 'v', 'x', 'S'};
@@ -147,4 +147,4 @@ void restoreState(PluginCore& core, const StateRecord& record) {
   for (int32_t slot = 0; slot < kNumParams; ++slot) core.setParameter(slot, record.values[static_cast<size_t>(slot)]);
 }
 
-}  // namespace torvix::clap
+}  // namespace torvix

@@ -1,4 +1,5 @@
-// What the state extension saves: the instance's parameter values, the
+// What the formats that save an instance's state as bytes save (CLAP's state
+// extension, VST 3's component state): the instance's parameter values, the
 // current program and every program's name and values, in a fixed-size,
 // versioned little-endian record.
 //
@@ -29,7 +30,7 @@ namespace torvix {
 class PluginCore;
 }
 
-namespace torvix::clap {
+namespace torvix {
 
 inline constexpr size_t kStateNameBytes = 64;
 inline constexpr int32_t kStatePrograms = 8;
@@ -66,4 +67,4 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
 StateRecord captureState(const PluginCore& core);
 void restoreState(PluginCore& core, const StateRecord& record);
 
-}  // namespace torvix::clap
+}  // namespace torvix
