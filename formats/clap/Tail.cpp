@@ -3,19 +3,16 @@
 // host could wait for.
 #include <cstdint>
 
-#include "base/FloatEnvironment.h"
+#include "base/HostEntry.h"
 #include "formats/clap/Extensions.h"
 
 namespace torvix::clap {
 namespace {
 
-uint32_t CLAP_ABI tailLength(const clap_plugin_t*) {
-  const FloatEnvironment environment;
-  return UINT32_MAX;
-}
+uint32_t tailLength(const clap_plugin_t*) { return UINT32_MAX; }
 
 }  // namespace
 
-const clap_plugin_tail_t kTail = {&tailLength};
+const clap_plugin_tail_t kTail = {hostEntry<&tailLength>};
 
 }  // namespace torvix::clap
