@@ -122,7 +122,7 @@ abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterI
       info->id = static_cast<abi::ParamID>(paramIndex);
       title = kParameterModel[paramIndex].hostName;
       info->stepCount = 0;
-      info->defaultNormalizedValue = clampParameter(kPresets[kStartProgram].values[paramIndex]);
+      info->defaultNormalizedValue = parameterDefault(paramIndex);
       info->flags = abi::kParamCanAutomate;
     } else if (paramIndex == kNamedParams) {
       // Not automatable: a program change sets every other parameter, and no

@@ -42,6 +42,18 @@ bool stereoBuffers(const abi::AudioBusBuffers& bus) {
   return bus.numChannels >= 2 && bus.channelBuffers32 && bus.channelBuffers32[0] && bus.channelBuffers32[1];
 }
 
+// A block the processor cannot render (no input bus, inactive, another
+// layout or sample size than it agreed to) leaves silence in the output,
+// not whatever the host's buffers held.
+void silenceOutputs(abi::ProcessData& data, abi::int32 frames) {
+  if (data.numOutputs < 1 || !data.outputs || data.symbolicSampleSize != abi::kSample32) return;
+  abi::AudioBusBuffers& bus = data.outputs[0];
+  if (!bus.channelBuffers32) return;
+  for (abi::int32 c = 0; c < bus.numChannels; ++c)
+    if (bus.channelBuffers32[c]) std::fill_n(bus.channelBuffers32[c], frames, 0.0f);
+  bus.silenceFlags = 0;
+}
+
 }  // namespace
 
 abi::tresult Processor::queryInterface(const abi::TUID interfaceId, void** obj) {
@@ -119,10 +131,10 @@ abi::tresult Processor::getRoutingInfo(abi::RoutingInfo*, abi::RoutingInfo*) {
   return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
-abi::tresult Processor::activateBus(abi::MediaType type, abi::BusDirection dir, abi::int32 index, abi::TBool state) {
+// Either state of either bus is fine: a block says which buffers it has.
+abi::tresult Processor::activateBus(abi::MediaType type, abi::BusDirection dir, abi::int32 index, abi::TBool) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!isMainAudioBus(type, dir, index)) return abi::kInvalidArgument;
-    busActive_[dir] = state != 0;
     return abi::kResultOk;
   });
 }
@@ -274,11 +286,9 @@ abi::tresult Processor::process(abi::ProcessData* data) {
       if (data->numInputs >= 1 && data->inputs && stereoBuffers(data->inputs[0])) {
         inputs = data->inputs[0].channelBuffers32;
         audio = true;
-      } else {
-        // No input bus (the host switched it off): the output is silence.
-        for (int c = 0; c < 2; ++c) std::fill_n(outputs[c], frames, 0.0f);
       }
     }
+    if (frames > 0 && !audio) silenceOutputs(*data, frames);
 
     // Every point of every queue takes effect at its own frame: the block is
     // split there, so it sounds exactly like a VST 2 host that calls

@@ -99,7 +99,6 @@ class Processor final : public abi::IComponent,
   std::unique_ptr<PluginCore> core_;
   bool initialised_ = false;
   bool active_ = false;
-  bool busActive_[2] = {false, false};
   abi::int32 fadeFrames_ = 441;
   // 0: the processed signal alone; fadeFrames_: the input alone.
   abi::int32 fadePosition_ = 0;
