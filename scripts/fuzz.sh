@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the host-call fuzzers (clang, libFuzzer, address and undefined-
-# behaviour sanitizers), one for the VST 2 entry points and one for the CLAP
-# ones, and runs both side by side for a bounded time from the committed
-# seeds. Exits non-zero when an input crashes the plug-in or breaks a check;
+# behaviour sanitizers), one each for the VST 2, CLAP and VST 3 entry points,
+# and runs them side by side for a bounded time from the committed seeds. Exits non-zero when an input crashes the plug-in or breaks a check;
 # the input is kept in build/fuzz/artifacts.
 #   scripts/fuzz.sh [SECONDS] [libFuzzer options...]   (default 60 s)
 # e.g. scripts/fuzz.sh 1800 -fork=14 for a long run on 14 cores.
@@ -17,7 +16,7 @@ cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build"
 
 # New inputs go to corpora in the build folder; the seeds stay as committed.
-mkdir -p "$build/corpus" "$build/clap-corpus" "$build/artifacts"
+mkdir -p "$build/corpus" "$build/clap-corpus" "$build/vst3-corpus" "$build/artifacts"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 run() {
@@ -29,10 +28,13 @@ run() {
 }
 run torvix_host_calls_fuzzer corpus fuzz/corpus "$@" &
 vst2=$!
+run torvix_vst3_calls_fuzzer vst3-corpus fuzz/vst3-corpus "$@" &
+vst3=$!
 status=0
 run torvix_clap_calls_fuzzer clap-corpus fuzz/clap-corpus "$@" || status=$?
 wait "$vst2" || status=$?
-for fuzzer in torvix_host_calls_fuzzer torvix_clap_calls_fuzzer; do
+wait "$vst3" || status=$?
+for fuzzer in torvix_host_calls_fuzzer torvix_clap_calls_fuzzer torvix_vst3_calls_fuzzer; do
   echo "-- $fuzzer"
   tail -n 6 "$build/$fuzzer.log"
 done
