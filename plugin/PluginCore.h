@@ -65,7 +65,9 @@ class PluginCore {
   void selectProgram(int32_t program);
   // Selects program with the factory's values and name put back, as a new
   // instance has it (slots without a preset value keep what they hold).
-  // [main-thread]
+  // Allocates nothing; the name waits only for a rename under way on another
+  // thread. [any-thread] (VST 3 takes a program change at its frame, on the
+  // audio thread)
   void loadFactoryProgram(int32_t program);
   int32_t currentProgram() const { return current_.load(std::memory_order_relaxed); }  // [any-thread]
   // Keeps up to 63 characters of name, read no further. [main-thread]

@@ -17,6 +17,10 @@ struct ComponentState {
   bool bypass = false;
 };
 
+// How much of a host's stream is read for a state: more than any state of
+// ours, VST 2 data included.
+inline constexpr size_t kComponentStateReadLimit = 64 * 1024;
+
 std::vector<uint8_t> encodeComponentState(const ComponentState& state);
 
 // Reads bytes into state, which holds the instance's current state: a record

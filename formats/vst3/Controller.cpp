@@ -20,7 +20,6 @@
 namespace torvix::vst3 {
 namespace {
 
-constexpr size_t kStateLimit = 64 * 1024;
 constexpr const char* kProgramTitle = "Program";
 constexpr const char* kBypassTitle = "Bypass";
 constexpr const char* kBypassOn = "On";
@@ -88,7 +87,7 @@ abi::tresult Controller::terminate() {
 // value as it was.
 abi::tresult Controller::setComponentState(abi::IBStream* stream) {
   return inPluginEnvironment([&]() -> abi::tresult {
-    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
+    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kComponentStateReadLimit);
     if (!bytes) return abi::kResultFalse;
     ComponentState state = state_;
     if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;

@@ -13,9 +13,6 @@
 namespace torvix::vst3 {
 namespace {
 
-// No state of ours comes near this; a bigger stream is no state of ours.
-constexpr size_t kStateLimit = 64 * 1024;
-
 bool isMainAudioBus(abi::MediaType type, abi::BusDirection dir, abi::int32 index) {
   return type == abi::kAudio && (dir == abi::kInput || dir == abi::kOutput) && index == 0;
 }
@@ -156,7 +153,7 @@ abi::tresult Processor::setActive(abi::TBool state) {
 abi::tresult Processor::setState(abi::IBStream* stream) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!core_) return abi::kNotInitialized;
-    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kStateLimit);
+    const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kComponentStateReadLimit);
     if (!bytes) return abi::kResultFalse;
     ComponentState state{torvix::captureState(*core_), bypassed_.load()};
     if (!decodeComponentState(bytes->data(), bytes->size(), state)) return abi::kResultFalse;

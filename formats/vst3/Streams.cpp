@@ -10,14 +10,13 @@ std::optional<std::vector<uint8_t>> readStream(::vst3::IBStream* stream, size_t 
   uint8_t piece[4096];
   // Reading past the end succeeds with fewer bytes, or none: the count says
   // when the stream has ended.
-  while (bytes.size() <= limit) {
+  while (bytes.size() < limit) {
+    const auto wanted = static_cast<::vst3::int32>(std::min(sizeof piece, limit - bytes.size()));
     ::vst3::int32 got = 0;
-    if (stream->read(piece, static_cast<::vst3::int32>(sizeof piece), &got) != ::vst3::kResultOk) break;
-    if (got <= 0) break;
-    if (static_cast<size_t>(got) > sizeof piece) return std::nullopt;
+    if (stream->read(piece, wanted, &got) != ::vst3::kResultOk || got <= 0) break;
+    if (got > wanted) return std::nullopt;
     bytes.insert(bytes.end(), piece, piece + got);
   }
-  if (bytes.size() > limit) return std::nullopt;
   return bytes;
 }
 

@@ -10,9 +10,10 @@
 
 namespace torvix::vst3 {
 
-// Everything up to the stream's end, or nothing when the stream fails or
-// holds more than limit bytes from where it stands (no state of ours is that
-// long, and a host's window onto a bigger file ends where our data ends).
+// What the stream holds from where it stands, up to its end or to limit
+// bytes, whichever comes first (a host's window onto a bigger file may go on
+// after our data, which every reader of ours ignores); nothing when the
+// stream is null or answers a read with more than was asked.
 std::optional<std::vector<uint8_t>> readStream(::vst3::IBStream* stream, size_t limit);
 bool writeStream(::vst3::IBStream* stream, const std::vector<uint8_t>& bytes);
 
