@@ -168,7 +168,8 @@ double referenceNsPerFrame(int32_t frames, double seconds, int count) {
 }
 
 void blockSweep(const World& world) {
-  std::printf("\n## Host blocks (%.0f s of audio a run, %d runs)\n\n", kSeconds, kRepetitions);
+  std::printf("\n## Host blocks (%.0f s of audio a run after %.0f s untimed, %d runs)\n\n", kSeconds, kWarmUpSeconds,
+              kRepetitions);
   const size_t n = std::size(kBlockSizes);
   std::vector<std::vector<double>> torvix(n), calf(n), reference(n);
   for (int r = 0; r < kRepetitions; ++r) {

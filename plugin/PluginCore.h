@@ -33,7 +33,9 @@ class PluginCore {
   static constexpr float kTimingRate = 44100.0f;
 
   // Every program holds its preset, the start program is selected. Needs no
-  // host. About 10 MB: allocate it, never put it on a stack. [main-thread]
+  // host. A few KB; the engine's delay lines are zero pages of their own
+  // (engine/ZeroPages.h), which a stage takes only once it runs.
+  // [main-thread]
   PluginCore();
   PluginCore(const PluginCore&) = delete;
   PluginCore& operator=(const PluginCore&) = delete;
