@@ -1,0 +1,164 @@
+// Ardour's headless tools with the VST 3 bundle: its scanner indexes the
+// bundle where a user installs it, its Lua session tool loads the plug-in on
+// a track, lists its program list and loads its start program, and its
+// export tool renders a session through it.
+//
+// Ardour 7.3 selects any other program by calling setParamNormalized on the
+// program parameter while holding a lock its restartComponent takes again,
+// and the controller answers a program change with
+// restartComponent(kParamValuesChanged) from inside that call: Ardour then
+// waits on itself. Only the start program, whose selection changes nothing,
+// is loaded here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/lv2/Process.h"
+#include "tests/lv2/Vst2Reference.h"
+#include "tests/tools/Scratch.h"
+#include "tests/tools/SoundFiles.h"
+#include "tests/vst3/Vst3Fixture.h"
+
+namespace torvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kArdourLimit = 120s;
+constexpr size_t kSessionFrames = 2 * 44100;  // the range the session script adds
+// Ardour's own tools; the scanner finds Ardour's libraries through the
+// library path Ardour gives it.
+constexpr const char* kArdourLibraries = "/usr/lib/ardour7";
+constexpr const char* kProcessorId = "56535473505353746F72766978000000";
+
+class ArdourVst3Test : public ScratchTest {
+ protected:
+  void SetUp() override {
+    ScratchTest::SetUp();
+    // Ardour keeps its configuration and plug-in cache under the home
+    // folder, and looks for VST 3 bundles in ~/.vst3.
+    setenv("HOME", dir().c_str(), 1);
+    std::filesystem::create_directories(path(".vst3"));
+    std::filesystem::copy(vst3Path(), bundle(), std::filesystem::copy_options::recursive);
+    // Installed a while before the scan: Ardour takes a cache entry no
+    // newer than the bundle for one made before the bundle changed.
+    const auto installed = std::filesystem::file_time_type::clock::now() - 60s;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(bundle()))
+      std::filesystem::last_write_time(entry.path(), installed);
+    std::filesystem::last_write_time(bundle(), installed);
+    const ProcessResult scan = runProcess({"env", std::string("LD_LIBRARY_PATH=") + kArdourLibraries,
+                                           std::string(kArdourLibraries) + "/ardour-vst3-scanner", "-v", bundle()},
+                                          kArdourLimit);
+    ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
+    scanned = scan.out + scan.err;
+  }
+
+  std::string bundle() const { return path(".vst3/Torvix.vst3"); }
+
+  // A session with the sine generator alone, or feeding the plug-in with
+  // that program; what the script printed.
+  std::string makeSession(const std::string& name, const std::string& program = "",
+                          const std::vector<std::string>& listed = {}) {
+    std::vector<std::string> command{"ardour7-lua", TORVIX_ARDOUR_VST3_SCRIPT, path(name), name};
+    if (!program.empty()) command.push_back(program);
+    command.insert(command.end(), listed.begin(), listed.end());
+    const ProcessResult result = runProcess(command, kArdourLimit);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find("Error"), std::string::npos) << result.out;
+    return result.out;
+  }
+
+  // As the LV2 test: the script's range becomes the session range, which
+  // Ardour's Lua cannot make, and the export tool renders it.
+  Sound exportSession(const std::string& name) {
+    const std::string file = path(name) + "/" + name + ".ardour";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string session = text.str();
+    const std::string range = "flags=\"IsRangeMarker\"";
+    const size_t at = session.find(range);
+    if (at == std::string::npos) throw std::runtime_error("the session has no range: " + file);
+    session.replace(at, range.size(), "flags=\"IsSessionRange\"");
+    std::ofstream(file, std::ios::trunc) << session;
+    const ProcessResult result =
+        runProcess({"ardour7-export", "-b", "float", "-o", path(name + ".wav"), path(name), name}, kArdourLimit);
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    return readSound(path(name + ".wav"));
+  }
+
+  std::string scanned;
+  Vst2Reference vst2;
+};
+
+TEST_F(ArdourVst3Test, TheScannerFindsTheEffectUnderItsVst2DerivedId) {
+  EXPECT_NE(scanned.find("Found Plugin: Torvix"), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find(std::string("uid=\"") + kProcessorId + "\""), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find("vendor=\"Quillmox\""), std::string::npos) << scanned;
+  EXPECT_NE(scanned.find("n_inputs=\"2\" n_outputs=\"2\""), std::string::npos) << scanned;
+  EXPECT_EQ(scanned.find("Skipping non-effect class: Audio Module Class"), std::string::npos);
+}
+
+// Ardour lists the program list's entries as the plug-in's programs, and
+// shows the 22 parameters under the VST 2 names with the start program's
+// values.
+TEST_F(ArdourVst3Test, ListsTheProgramsAndLoadsTheStartProgramAsVst2) {
+  host::Plugin& names = vst2.plugin();
+  auto reference = vst2.newInstance();
+  const int start = reference->getProgram();
+  std::vector<std::string> programs;
+  for (int program = 0; program < names.effect().numPrograms; ++program)
+    programs.push_back(names.getProgramNameIndexed(program));
+  std::istringstream lines(makeSession("programs", programs.at(static_cast<size_t>(start)), programs));
+  std::vector<std::string> listed;
+  size_t values = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    words >> kind;
+    if (kind == "program") {
+      std::string uri, label;
+      words >> uri;
+      std::getline(words >> std::ws, label);
+      EXPECT_NE(uri.find(kProcessorId), std::string::npos) << uri;
+      listed.push_back(label);
+    } else if (kind == "parameter") {
+      int index = 0;
+      double value = 0.0;
+      std::string title;
+      words >> index >> value;
+      std::getline(words >> std::ws, title);
+      for (int i = 0; i < 22; ++i) {
+        if (names.getParameterName(i) != title) continue;
+        EXPECT_EQ(static_cast<float>(value), reference->getParameter(i)) << title;
+        ++values;
+      }
+    }
+  }
+  EXPECT_EQ(listed, programs) << "every program of the plug-in's own list, by name";
+  EXPECT_EQ(values, 22u) << "the 22 parameters under their VST 2 names";
+}
+
+TEST_F(ArdourVst3Test, ExportsASessionThroughThePlugin) {
+  makeSession("plain");
+  makeSession("torvix", vst2.plugin().getProgramNameIndexed(vst2.newInstance()->getProgram()));
+  const Sound plain = exportSession("plain");
+  const Sound processed = exportSession("torvix");
+  ASSERT_EQ(plain.frames(), kSessionFrames);
+  ASSERT_EQ(processed.frames(), kSessionFrames);
+  ASSERT_EQ(processed.channels, 2);
+  float peak = 0.0f;
+  for (const float sample : processed.samples) {
+    ASSERT_TRUE(std::isfinite(sample));
+    peak = std::max(peak, std::fabs(sample));
+  }
+  EXPECT_GT(peak, 0.01f) << "the generator's sine came through";
+  EXPECT_NE(processed.samples, plain.samples) << "the plug-in processed it";
+}
+
+}  // namespace
+}  // namespace torvix::test
