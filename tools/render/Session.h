@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/Effect.h"
+#include "host/effect/Effect.h"
 #include "tools/render/Options.h"
 
 namespace torvix::render {

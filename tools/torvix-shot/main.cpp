@@ -10,9 +10,9 @@
 #include <string>
 
 #include "formats/clap/abi/PresetDiscovery.h"
-#include "host/Effect.h"
 #include "host/clap/ClapEditorHost.h"
 #include "host/clap/ClapPresetIndex.h"
+#include "host/effect/Effect.h"
 #include "host/vst2/EditorHost.h"
 #include "host/vst2/Module.h"
 #include "host/vst2/Plugin.h"

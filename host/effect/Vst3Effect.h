@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "host/Effect.h"
+#include "host/effect/Effect.h"
 #include "host/vst3/ParameterChanges.h"
 #include "host/vst3/Vst3Instance.h"
 #include "host/vst3/Vst3Module.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "host/Effect.h"
 #include "host/clap/ClapInstance.h"
 #include "host/clap/ClapModule.h"
 #include "host/clap/ClapPresetIndex.h"
+#include "host/effect/Effect.h"
 
 namespace torvix::host {
 

@@ -1,8 +1,8 @@
-#include "host/Effect.h"
+#include "host/effect/Effect.h"
 
-#include "host/clap/ClapEffect.h"
-#include "host/vst2/Vst2Effect.h"
-#include "host/vst3/Vst3Effect.h"
+#include "host/effect/ClapEffect.h"
+#include "host/effect/Vst2Effect.h"
+#include "host/effect/Vst3Effect.h"
 
 namespace torvix::host {
 

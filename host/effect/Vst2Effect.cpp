@@ -1,4 +1,4 @@
-#include "host/vst2/Vst2Effect.h"
+#include "host/effect/Vst2Effect.h"
 
 namespace torvix::host {
 

@@ -1,7 +1,7 @@
 // The VST 2 build as a tool drives it.
 #pragma once
 
-#include "host/Effect.h"
+#include "host/effect/Effect.h"
 #include "host/vst2/Module.h"
 #include "host/vst2/Plugin.h"
 

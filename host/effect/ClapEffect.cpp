@@ -1,4 +1,4 @@
-#include "host/clap/ClapEffect.h"
+#include "host/effect/ClapEffect.h"
 
 #include "formats/clap/abi/PresetDiscovery.h"
 #include "formats/clap/abi/ext/AudioPorts.h"

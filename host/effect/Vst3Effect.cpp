@@ -1,4 +1,4 @@
-#include "host/vst3/Vst3Effect.h"
+#include "host/effect/Vst3Effect.h"
 
 #include "host/vst3/Text16.h"
 
