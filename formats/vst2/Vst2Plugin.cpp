@@ -23,7 +23,7 @@ constexpr int32 kVstVersion = 2200;
 constexpr int32 kPlugCategoryEffect = 1;
 constexpr const char* kCanDo[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
 
-// The host's five doors into the instance.
+// The instance behind the AEffect each of the host's five doors is called with.
 Vst2Plugin& self(AEffect* effect) { return *static_cast<Vst2Plugin*>(effect->object); }
 
 }  // namespace
@@ -42,7 +42,7 @@ Vst2Plugin::Vst2Plugin(vst2::audioMasterCallback host) : host_(host) {
   effect_.ioRatio = 1.0f;
   effect_.object = this;
   effect_.uniqueID = kUniqueId;
-  effect_.version = 1;
+  effect_.version = product::kVersion;
   effect_.processReplacing = hostEntry<&self, &Vst2Plugin::processReplacing>;
   callHost(vst2::audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
 }
