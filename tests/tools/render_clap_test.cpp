@@ -1,5 +1,6 @@
-// torvix-render given the CLAP module: the same bits as through the VST 2
-// library, programs and overrides included, and the presets as its programs.
+// torvix-render given the CLAP module or the VST 3 bundle: the same bits as
+// through the VST 2 library, programs and overrides included, and the
+// presets or the program list as its programs.
 #include <sndfile.h>
 
 #include <cstdlib>
@@ -30,34 +31,40 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
   return lines;
 }
 
+// The VST 3 bundle beside the VST 2 library, where the build puts it.
+std::string vst3Bundle(const std::string& vst2) {
+  return (std::filesystem::path(vst2).parent_path() / "Torvix.vst3").string();
+}
+
 TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
-  const std::string clapFile = clapPath();
-  const char* clap = clapFile.c_str();
   const char* vst2 = std::getenv("TORVIX_PLUGIN");
   ASSERT_TRUE(vst2);
   writeSound(path("in.wav"), SF_FORMAT_WAV | SF_FORMAT_FLOAT, testSound(2, 20001, 48000, 5));
   const std::vector<std::string> options = {"--program", "4", "--set", "3=1", "--set", "0=0.5", "--block", "100"};
-  for (const char* plugin : {clap, vst2}) {
-    std::vector<std::string> arguments{
-        path("in.wav"), "-o", path(std::string(plugin == clap ? "clap" : "vst2") + ".wav"), "--plugin", plugin};
+  const auto render = [&](const std::string& plugin, const std::string& output) {
+    std::vector<std::string> arguments{path("in.wav"), "-o", path(output), "--plugin", plugin};
     arguments.insert(arguments.end(), options.begin(), options.end());
     const ToolResult run = runTool(arguments);
-    ASSERT_EQ(run.status, 0) << run.err;
-  }
-  const Sound fromClap = readSound(path("clap.wav"));
-  const Sound fromVst2 = readSound(path("vst2.wav"));
-  ASSERT_EQ(fromClap.frames(), 20001u);
-  ASSERT_EQ(fromClap.samples.size(), fromVst2.samples.size());
-  EXPECT_EQ(std::memcmp(fromClap.samples.data(), fromVst2.samples.data(), fromClap.samples.size() * sizeof(float)), 0);
-
-  const ToolResult clapList = runTool({"--list", "--plugin", clap});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return readSound(path(output));
+  };
+  const Sound fromVst2 = render(vst2, "vst2.wav");
   const ToolResult vst2List = runTool({"--list", "--plugin", vst2});
-  ASSERT_EQ(clapList.status, 0) << clapList.err;
-  EXPECT_EQ(linesStarting(clapList.out, "program\t"), linesStarting(vst2List.out, "program\t"));
-  EXPECT_EQ(linesStarting(clapList.out, "parameter\t").size(), 22u) << "the named parameters only";
+  for (const std::string& plugin : {clapPath(), vst3Bundle(vst2)}) {
+    SCOPED_TRACE(plugin);
+    const Sound other = render(plugin, "other.wav");
+    ASSERT_EQ(other.frames(), 20001u);
+    ASSERT_EQ(other.samples.size(), fromVst2.samples.size());
+    EXPECT_EQ(std::memcmp(other.samples.data(), fromVst2.samples.data(), other.samples.size() * sizeof(float)), 0);
 
-  const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", clap, "--set", "22=1"});
-  EXPECT_NE(outside.status, 0) << "slot 22 is no CLAP parameter";
+    const ToolResult list = runTool({"--list", "--plugin", plugin});
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(linesStarting(list.out, "program\t"), linesStarting(vst2List.out, "program\t"));
+    EXPECT_EQ(linesStarting(list.out, "parameter\t").size(), 22u) << "the named parameters only";
+
+    const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", plugin, "--set", "22=1"});
+    EXPECT_NE(outside.status, 0) << "slot 22 is no parameter of this format";
+  }
 }
 
 // The tool run from inside a folder, as a user in it would.
