@@ -8,7 +8,7 @@
 namespace torvix::host {
 
 // Up to the terminator or `capacity` units, whichever comes first; unpaired
-// surrogates become U+FFFD.
+// surrogates become U+FFFD, bytes that are no UTF-8 are taken as Latin-1.
 std::string toUtf8(const vst3::TChar* text, size_t capacity);
 std::u16string toUtf16(const std::string& text);
 // Truncated to fit String128 with its terminator.
