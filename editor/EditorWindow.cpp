@@ -122,7 +122,7 @@ const Slider* EditorWindow::slider(int32_t slot) const {
 }
 
 void EditorWindow::showValue(int32_t slot) {
-  readout_->showParameter(slot, link_.value(slot), sweepSyncOf(link_.value(kSweepSyncSlot)));
+  readout_->showParameter(slot, link_.value(slot), sweepSyncOf(link_.value(ParamSweepSync)));
 }
 
 }  // namespace torvix

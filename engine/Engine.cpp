@@ -38,7 +38,7 @@ void Engine::recompute() {
   limitThreshold.store(mapped(ParamLimit), relaxed);
   dryGain.store(mapped(ParamDry), relaxed);
   lastStage.store(static_cast<int32_t>(mapped(ParamBands)), relaxed);
-  sweepSync.store(static_cast<int32_t>(sweepSyncOf(params[kSweepSyncSlot].load(relaxed))), relaxed);
+  sweepSync.store(static_cast<int32_t>(sweepSyncOf(params[ParamSweepSync].load(relaxed))), relaxed);
   const int32_t speeds[6] = {ParamInitialPhaseSpeed, ParamFinalPhaseSpeed,      ParamInitialInDelaySpeed,
                              ParamFinalInDelaySpeed, ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};
   for (int k = 0; k < 6; ++k) {

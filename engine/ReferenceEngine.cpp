@@ -54,7 +54,7 @@ void ReferenceEngine::recompute() {
   s.limitThreshold = dbGain(p[ParamLimit], 10.0f, 10.0f);
   s.dryGain = dbGain(p[ParamDry], 40.0f, 40.0f);
   s.lastStage = roundIndex(single(15.99 * D(p[ParamBands])));
-  const float sync = s.params[kSweepSyncSlot];
+  const float sync = s.params[ParamSweepSync];
   s.sweepSync = sync < 1.0 / 3.0 ? 0 : sync < 2.0 / 3.0 ? 1 : 2;
   const int32_t speeds[6] = {ParamInitialPhaseSpeed, ParamFinalPhaseSpeed,      ParamInitialInDelaySpeed,
                              ParamFinalInDelaySpeed, ParamInitialOutDelaySpeed, ParamFinalOutDelaySpeed};

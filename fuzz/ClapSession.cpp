@@ -21,9 +21,16 @@
 #include "formats/kit/StateRecord.h"
 #include "fuzz/GuardedBuffer.h"
 #include "host/clap/StateStreams.h"
+#include "model/Parameters.h"
 
 namespace torvix::fuzz {
 namespace {
+
+// The parameters' values: 0..1, Sweep Sync's mode number 0..2.
+bool inRange(clap_id id, double value) {
+  const bool used = id < static_cast<clap_id>(kNamedParams) || id == static_cast<clap_id>(ParamSweepSync);
+  return used && value >= 0.0 && value <= (id == static_cast<clap_id>(ParamSweepSync) ? 2.0 : 1.0);
+}
 
 constexpr uint32_t kMaxBlock = 4096;
 
@@ -124,7 +131,7 @@ class Output {
       expect(event->size == sizeof(clap_event_param_value_t), "value event size");
       clap_event_param_value_t value;
       std::memcpy(&value, event, sizeof value);
-      expect(value.param_id < 22 && value.value >= 0.0 && value.value <= 1.0, "value event outside the parameters");
+      expect(inRange(value.param_id, value.value), "value event outside the parameters");
     } else {
       expect(event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END,
              "an event type the plug-in never sends");
@@ -246,11 +253,12 @@ void ClapSession::queries(FuzzInput& in) {
   const auto id = static_cast<clap_id>(in.flag() ? in.u32() : static_cast<uint32_t>(in.range(0, 25)));
   clap_param_info_t info;
   if (params->get_info(plugin_, id, &info)) {
-    expect(id < 22 && info.id == id, "info for a parameter that is not there");
+    expect(id < kUsedParams && info.id == static_cast<clap_id>(usedSlot(static_cast<int32_t>(id))),
+           "info for a parameter that is not there");
     expect(std::memchr(info.name, 0, sizeof info.name) != nullptr, "name without its terminator");
   }
   double value = -1.0;
-  if (params->get_value(plugin_, id, &value)) expect(value >= 0.0 && value <= 1.0, "value outside 0..1");
+  if (params->get_value(plugin_, id, &value)) expect(inRange(id, value), "value outside the parameter's range");
   const auto capacity = static_cast<uint32_t>(in.range(0, 80));
   GuardedBuffer text(capacity);
   if (params->value_to_text(plugin_, id, static_cast<double>(in.anyFloat()), text.text(), capacity)) {
@@ -329,10 +337,11 @@ void ClapSession::gui(FuzzInput& in) {
 
 void ClapSession::checkInvariants() {
   const auto* params = extension<clap_plugin_params_t>(plugin_, CLAP_EXT_PARAMS);
-  expect(params->count(plugin_) == 22, "parameter count");
-  for (clap_id id = 0; id < 22; ++id) {
+  expect(params->count(plugin_) == kUsedParams, "parameter count");
+  for (int32_t index = 0; index < kUsedParams; ++index) {
+    const auto id = static_cast<clap_id>(usedSlot(index));
     double value = -1.0;
-    expect(params->get_value(plugin_, id, &value) && value >= 0.0 && value <= 1.0, "a value outside 0..1");
+    expect(params->get_value(plugin_, id, &value) && inRange(id, value), "a value outside the parameter's range");
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include "formats/vst2/Vst2Plugin.h"
 #include "fuzz/GuardedBuffer.h"
+#include "model/ParameterModel.h"
 #include "plugin/SharedName.h"
 
 namespace torvix::fuzz {
@@ -537,8 +538,9 @@ void HostSession::typeValue(FuzzInput& in, vst2::int32 index) {
     effect_->setParameter(effect_, slot, static_cast<float>(in.byte()) / 255.0f);
   }
   const vst2::intptr answer = dispatch(vst2::effString2Parameter, slot, 0, text.bytes.get(), 0.0f);
-  expect(answer == 0 || (slot >= 0 && slot < kNamedParams), "a slot without a value took a typed value");
-  if (!shown || slot < 0 || slot >= kNamedParams) return;
+  const bool used = slot >= 0 && slot < kNumParams && parameterIsUsed(slot);
+  expect(answer == 0 || used, "a slot without a value took a typed value");
+  if (!shown || !used) return;
   expect(answer == 1, "a value text the plug-in showed was refused");
   char again[vst2::kVstMaxParamStrLen];
   dispatch(vst2::effGetParamDisplay, slot, 0, again, 0.0f);

@@ -10,13 +10,13 @@ namespace {
 
 // Slots 22..24 store and return values like the others and drive nothing.
 constexpr const char* kUnusedNames[] = {"Unused 22", "Unused 23", "Unused 24"};
-static_assert(std::size(kUnusedNames) == kNumParams - kNamedParams);
+static_assert(std::size(kUnusedNames) == ParamSweepSync - kNamedParams);
 
 }  // namespace
 
 const char* parameterHostName(int32_t slot) {
   if (const ParameterRow* row = parameterRow(slot)) return row->hostName;
-  if (slot >= kNamedParams && slot < kNumParams) return kUnusedNames[slot - kNamedParams];
+  if (slot >= kNamedParams && slot < ParamSweepSync) return kUnusedNames[slot - kNamedParams];
   return nullptr;
 }
 

@@ -60,8 +60,14 @@ constexpr bool rowsSitAtTheirSlots() {
 }
 static_assert(rowsSitAtTheirSlots(), "row i describes slot i");
 
-// The row of a slot, or null for a slot without one (22 and above). [any-thread]
+// Sweep Sync's row: no slider, so its caption is never drawn.
+inline constexpr ParameterRow kSweepSyncRow = {ParamSweepSync, "Sweep Sync", "Sweep Sync ", "Sweep Sync",
+                                               ParameterLaw::sweepSync()};
+
+// The row of a slot, or null for a slot without one (22..24 and above 25).
+// [any-thread]
 constexpr const ParameterRow* parameterRow(int32_t slot) {
+  if (slot == ParamSweepSync) return &kSweepSyncRow;
   return slot >= 0 && slot < kNamedParams ? &kParameterModel[slot] : nullptr;
 }
 

@@ -31,13 +31,22 @@ enum ParamIndex : int32_t {
   ParamReserved22,
   ParamReserved23,
   ParamReserved24,
+  // What the six sweeps take their time from; added after the product's
+  // first 25, so that no earlier slot moves.
+  ParamSweepSync,
   // Host parameters: every slot a VST 2 host sees, automates and saves.
   kNumParams
 };
 
 // Parameters that have a name, a slider and a readout: those before the
-// three reserved ones. What CLAP and LV2 hosts see.
+// three reserved ones.
 inline constexpr int32_t kNamedParams = ParamReserved22;
+
+// The parameters that do something, which CLAP and LV2 hosts see: the named
+// ones, then Sweep Sync (a choice in the editor's menu, with no slider).
+inline constexpr int32_t kUsedParams = kNamedParams + 1;
+// The slot of used parameter `index` (0..kUsedParams - 1).
+constexpr int32_t usedSlot(int32_t index) { return index < kNamedParams ? index : ParamSweepSync; }
 
 // Slots program selection applies: the host parameters and the one slot
 // after them, which every program holds at 0.

@@ -7,9 +7,6 @@
 
 namespace torvix {
 
-// The slot that holds the mode.
-inline constexpr int32_t kSweepSyncSlot = 25;
-
 enum class SweepSync : int32_t { Free = 0, Song = 1, Tempo = 2 };
 
 inline constexpr int32_t kSweepSyncModes = 3;

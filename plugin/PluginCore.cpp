@@ -59,6 +59,8 @@ void PluginCore::loadFactoryProgram(int32_t program) {
   const Preset& preset = kPresets[static_cast<size_t>(program)];
   selectProgram(program);
   for (int32_t slot = 0; slot < kNamedParams; ++slot) setParameter(slot, preset.values[slot]);
+  // Every factory program lets the sweeps run free.
+  setParameter(ParamSweepSync, sweepSyncValue(SweepSync::Free));
   renameCurrentProgram(preset.name);
 }
 

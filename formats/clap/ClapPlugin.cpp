@@ -82,8 +82,8 @@ void ClapPlugin::applyEvent(const clap_event_header_t& event) {
   if (event.type != CLAP_EVENT_PARAM_VALUE || event.size < sizeof(clap_event_param_value_t)) return;
   clap_event_param_value_t value;
   std::memcpy(&value, &event, sizeof value);
-  if (value.param_id >= kClapParams) return;
-  core_->setParameter(static_cast<int32_t>(value.param_id), static_cast<float>(value.value));
+  if (!isClapParam(value.param_id)) return;
+  core_->setParameter(static_cast<int32_t>(value.param_id), coreValue(value.param_id, value.value));
 }
 
 void ClapPlugin::sendEdits(const clap_output_events_t* out) {
@@ -98,7 +98,7 @@ void ClapPlugin::sendEdits(const clap_output_events_t* out) {
       event.port_index = -1;
       event.channel = -1;
       event.key = -1;
-      event.value = edit.value;
+      event.value = clapValue(edit.param, edit.value);
       return out->try_push(out, &event.header);
     }
     clap_event_param_gesture_t event{};
@@ -123,7 +123,7 @@ void ClapPlugin::changeEdit(int32_t slot, float value) {
 void ClapPlugin::endEdit(int32_t slot) { queueEdit({Edit::Kind::End, static_cast<uint32_t>(slot), 0.0f}); }
 
 void ClapPlugin::queueEdit(const Edit& edit) {
-  if (edit.param >= kClapParams) return;
+  if (!isClapParam(edit.param)) return;
   edits_.push(edit);
   // While processing, the next block takes them; otherwise the host must be
   // asked for a flush. With stopProcessing on the audio thread, one of the two

@@ -19,12 +19,25 @@
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
 #include "formats/kit/StateRecord.h"
+#include "model/ParameterModel.h"
+#include "model/SweepSync.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix::clap {
 
-// Parameters a CLAP host sees: the named ones, their ids the slot numbers.
-inline constexpr uint32_t kClapParams = kNamedParams;
+// Parameters a CLAP host sees: the used ones, their ids the slot numbers.
+inline constexpr uint32_t kClapParams = kUsedParams;
+constexpr bool isClapParam(clap_id id) { return id < kSlotCount && parameterIsUsed(static_cast<int32_t>(id)); }
+
+// A CLAP value is the core's (0..1), except Sweep Sync's, an enumeration of
+// the modes' numbers (0..2) that hosts show as a choice.
+inline double clapValue(clap_id id, float value) {
+  return id == ParamSweepSync ? static_cast<double>(sweepSyncOf(value)) : static_cast<double>(value);
+}
+inline float coreValue(clap_id id, double value) {
+  if (id != ParamSweepSync) return static_cast<float>(value);
+  return sweepSyncValue(!(value >= 0.5) ? SweepSync::Free : value < 1.5 ? SweepSync::Song : SweepSync::Tempo);
+}
 
 class ClapPlugin final : private ParameterLink {
  public:

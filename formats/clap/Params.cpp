@@ -1,5 +1,6 @@
-// The 22 named parameters: ids are the slot numbers, values the VST 2 ones
-// (0..1), names the VST 2 host names, texts from the parameter model.
+// The 22 named parameters and Sweep Sync: ids are the slot numbers, values
+// the VST 2 ones (0..1) but for Sweep Sync's choice of three, names the VST 2
+// host names, texts from the parameter model.
 #include <cmath>
 
 #include "base/HostEntry.h"
@@ -16,37 +17,39 @@ uint32_t paramCount(const clap_plugin_t*) { return kClapParams; }
 
 bool paramInfo(const clap_plugin_t*, uint32_t index, clap_param_info_t* info) {
   if (index >= kClapParams || !info) return false;
-  info->id = index;
-  info->flags = CLAP_PARAM_IS_AUTOMATABLE;
+  const int32_t slot = usedSlot(static_cast<int32_t>(index));
+  const bool choice = slot == ParamSweepSync;
+  info->id = static_cast<clap_id>(slot);
+  info->flags = CLAP_PARAM_IS_AUTOMATABLE | (choice ? CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM : 0u);
   info->cookie = nullptr;
-  copyText(info->name, kParameterModel[index].hostName, CLAP_NAME_SIZE);
+  copyText(info->name, parameterHostName(slot), CLAP_NAME_SIZE);
   info->module[0] = '\0';
-  info->min_value = 0.0;
-  info->max_value = 1.0;
-  info->default_value = parameterDefault(static_cast<int32_t>(index));
+  info->min_value = clapValue(info->id, 0.0f);
+  info->max_value = clapValue(info->id, 1.0f);
+  info->default_value = clapValue(info->id, parameterDefault(slot));
   return true;
 }
 
 bool paramValue(const clap_plugin_t* plugin, clap_id id, double* value) {
-  if (id >= kClapParams || !value) return false;
-  *value = ClapPlugin::of(plugin).core().parameter(static_cast<int32_t>(id));
+  if (!isClapParam(id) || !value) return false;
+  *value = clapValue(id, ClapPlugin::of(plugin).core().parameter(static_cast<int32_t>(id)));
   return true;
 }
 
 bool valueToText(const clap_plugin_t* plugin, clap_id id, double value, char* text, uint32_t capacity) {
-  if (id >= kClapParams || !text || capacity == 0 || !std::isfinite(value)) return false;
+  if (!isClapParam(id) || !text || capacity == 0 || !std::isfinite(value)) return false;
   // The value as the parameter would store it: single precision (the core
   // clamps).
-  ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), static_cast<float>(value), text, capacity);
+  ClapPlugin::of(plugin).core().valueText(static_cast<int32_t>(id), coreValue(id, value), text, capacity);
   return true;
 }
 
 bool textToValue(const clap_plugin_t* plugin, clap_id id, const char* text, double* value) {
   float parsed = 0.0f;
-  if (id >= kClapParams || !text || !value ||
+  if (!isClapParam(id) || !text || !value ||
       !ClapPlugin::of(plugin).core().parameterFromText(static_cast<int32_t>(id), text, parsed))
     return false;
-  *value = parsed;
+  *value = clapValue(id, parsed);
   return true;
 }
 

@@ -4,13 +4,18 @@
 #include <bit>
 #include <cstring>
 
+#include "model/SweepSync.h"
 #include "plugin/PluginCore.h"
 
 namespace torvix {
 namespace {
 
 constexpr uint8_t kMagic[4] = {'T', 'v', 'x', 'S'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
+// Version 1 held the host parameters before Sweep Sync.
+constexpr uint32_t kVersion1 = 1;
+constexpr size_t kVersion1Values = ParamSweepSync;
+static_assert(sweepSyncValue(SweepSync::Free) == 0.0f, "a slot a record does not hold loads as Free");
 
 class Writer {
  public:
@@ -59,11 +64,12 @@ bool wellFormedName(const uint8_t* name) {
 // Rejects NaN as well: the comparisons are false for it.
 bool inRange(float v) { return v >= 0.0f && v <= 1.0f; }
 
+// The first `count` values; the rest keep what they hold.
 template <size_t N>
-bool readValues(Reader& in, std::array<float, N>& values) {
-  for (float& v : values) {
-    v = in.f32();
-    if (!inRange(v)) return false;
+bool readValues(Reader& in, std::array<float, N>& values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    values[i] = in.f32();
+    if (!inRange(values[i])) return false;
   }
   return true;
 }
@@ -89,18 +95,20 @@ StateBytes encodeState(const StateRecord& record) {
 
 namespace {
 
-// Everything after the magic and the version of a version 1 record.
-std::optional<StateRecord> decodeVersion1(Reader& in, size_t size) {
-  if (size != kStateRecordBytes) return std::nullopt;
+// Everything after the magic and the version of a record whose value arrays
+// hold `count` values; the slots after them keep 0, which is Sweep Sync's
+// Free.
+std::optional<StateRecord> decodeValues(Reader& in, size_t size, size_t count) {
+  if (size != stateRecordBytes(count)) return std::nullopt;
   StateRecord record;
-  if (!readValues(in, record.values)) return std::nullopt;
+  if (!readValues(in, record.values, count)) return std::nullopt;
   record.program = in.u32();
   if (record.program >= static_cast<uint32_t>(kStatePrograms)) return std::nullopt;
   for (StateRecord::Program& program : record.programs) {
     const uint8_t* name = in.raw(kStateNameBytes);
     if (!wellFormedName(name)) return std::nullopt;
     std::memcpy(program.name.data(), name, kStateNameBytes);
-    if (!readValues(in, program.values)) return std::nullopt;
+    if (!readValues(in, program.values, count)) return std::nullopt;
   }
   return record;
 }
@@ -113,8 +121,10 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
   Reader in(bytes);
   if (std::memcmp(in.raw(sizeof kMagic), kMagic, sizeof kMagic) != 0) return std::nullopt;
   switch (in.u32()) {
+    case kVersion1:
+      return decodeValues(in, size, kVersion1Values);
     case kVersion:
-      return decodeVersion1(in, size);
+      return decodeValues(in, size, kNumParams);
     default:
       return std::nullopt;
   }

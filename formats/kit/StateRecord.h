@@ -5,16 +5,18 @@
 //
 //   offset  size  field
 //        0     4  magic "TvxS"
-//        4     4  version, 1
-//        8   100  25 current values, IEEE 754 single, each in 0..1
-//      108     4  current program, 0..7
-//      112  8x164 per program: its name (64 bytes, terminated, zero after the
-//                 terminator), then its 25 values
-//     1424        end
+//        4     4  version, 2
+//        8   104  26 current values, IEEE 754 single, each in 0..1
+//      112     4  current program, 0..7
+//      116  8x168 per program: its name (64 bytes, terminated, zero after the
+//                 terminator), then its 26 values
+//     1460        end
 //
-// The layout of version 1 never changes: saved sessions hold it. A record
-// that holds more (more programs, longer names) is a new version, which the
-// decoder reads beside version 1.
+// Version 1, written before Sweep Sync (slot 25) existed, is the same with
+// 25 values wherever version 2 has 26 (1424 bytes); it loads with Sweep Sync
+// at Free. The layout of a version never changes: saved sessions hold it. A
+// record that holds more (more programs, longer names) is a new version,
+// which the decoder reads beside the earlier ones.
 #pragma once
 
 #include <array>
@@ -49,14 +51,17 @@ struct StateRecord {
   std::array<Program, kStatePrograms> programs{};
 };
 
-inline constexpr size_t kStateRecordBytes =
-    8 + 4 * kNumParams + 4 + kStatePrograms * (kStateNameBytes + 4 * kNumParams);
-static_assert(kStateRecordBytes == 1424);
+// The bytes of a record holding `values` values in each of its value arrays.
+constexpr size_t stateRecordBytes(size_t values) {
+  return 8 + 4 * values + 4 + kStatePrograms * (kStateNameBytes + 4 * values);
+}
+inline constexpr size_t kStateRecordBytes = stateRecordBytes(kNumParams);
+static_assert(kStateRecordBytes == 1460);
 
 using StateBytes = std::array<uint8_t, kStateRecordBytes>;
 
 StateBytes encodeState(const StateRecord& record);
-// Exactly one well-formed record of a version this build reads (1), or
+// Exactly one well-formed record of a version this build reads (1 or 2), or
 // nothing: wrong size for its version, another magic or an unknown version,
 // a value that is not a number in 0..1, a program out of range, a name
 // without its terminator or with bytes after it.

@@ -22,13 +22,25 @@ inline constexpr uint32_t kAudioInLeft = 0;
 inline constexpr uint32_t kAudioInRight = 1;
 inline constexpr uint32_t kAudioOutLeft = 2;
 inline constexpr uint32_t kAudioOutRight = 3;
-// Parameter i is control port kFirstControlPort + i.
+// Used parameter i (model/Parameters.h: the named ones, then Sweep Sync) is
+// control port kFirstControlPort + i.
 inline constexpr uint32_t kFirstControlPort = 4;
-// After the named parameters' ports: Sweep Sync, an enumeration, then the
-// atom port the host's transport arrives on as time:Position objects.
 inline constexpr uint32_t kSweepSyncPort = kFirstControlPort + kNamedParams;
-inline constexpr uint32_t kTimePort = kSweepSyncPort + 1;
 inline constexpr const char* kSweepSyncSymbol = "sweep_sync";
+// After the control ports, the atom port the host's transport arrives on as
+// time:Position objects.
+inline constexpr uint32_t kTimePort = kFirstControlPort + kUsedParams;
 inline constexpr const char* kTimeSymbol = "transport";
+
+// The control port of a used parameter's slot.
+constexpr uint32_t controlPortOf(int32_t slot) {
+  return kFirstControlPort + static_cast<uint32_t>(slot < kNamedParams ? slot : kNamedParams);
+}
+// The slot of a control port; -1 for any other port.
+constexpr int32_t slotOfControlPort(uint32_t port) {
+  if (port < kFirstControlPort || port >= kTimePort) return -1;
+  return usedSlot(static_cast<int32_t>(port - kFirstControlPort));
+}
+static_assert(controlPortOf(ParamSweepSync) == kSweepSyncPort && slotOfControlPort(kSweepSyncPort) == ParamSweepSync);
 
 }  // namespace torvix::lv2

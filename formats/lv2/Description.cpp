@@ -49,10 +49,14 @@ std::string decimal(float value) {
   return number;
 }
 
-std::string parameterName(int index) { return kParameterModel[index].hostName; }
+// Control port `index` (0..kUsedParams - 1) holds used parameter `index`.
+std::string parameterName(int index) { return parameterHostName(usedSlot(index)); }
 std::string programName(int program) { return kPresets[static_cast<size_t>(program)].name; }
+// Every program lets the sweeps run free: Sweep Sync, after the named
+// slots, is 0 in every one.
 float presetPortValue(int program, int index) {
-  return portValue(index, kPresets[static_cast<size_t>(program)].values[index]);
+  const int32_t slot = usedSlot(index);
+  return portValue(slot, slot < kNamedParams ? kPresets[static_cast<size_t>(program)].values[slot] : 0.0f);
 }
 
 std::string presetUri(int program) { return std::string(kPresetUriPrefix) + symbolOf(programName(program)); }
@@ -68,20 +72,11 @@ void requireDistinct(std::string (*name)(int), int count, const char* what) {
   }
 }
 
-// Sweep Sync's port holds the mode's number, each named.
-void sweepSyncProperties(std::ostream& out) {
-  out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
-  for (int32_t mode = 0; mode < kSweepSyncModes; ++mode) {
-    out << "        lv2:scalePoint [ rdfs:label " << literal(kSweepSyncTexts[mode]) << " ; rdf:value " << mode
-        << " ] ;\n";
-  }
-}
-
 // The unit and the properties hosts read to show and to drive a port as the
 // readout does: rates along a logarithmic scale with their bottom named as
-// the readout names it, whole stage counts.
-void controlPortUnit(std::ostream& out, int index) {
-  const ParameterLaw& law = kParameterModel[index].law;
+// the readout names it, whole stage counts, Sweep Sync's modes by name.
+void controlPortUnit(std::ostream& out, int32_t slot) {
+  const ParameterLaw& law = parameterRow(slot)->law;
   switch (law.kind()) {
     case ParameterLaw::Kind::Decibels:
       out << "        units:unit units:db ;\n";
@@ -96,7 +91,7 @@ void controlPortUnit(std::ostream& out, int index) {
       out << "        units:unit units:hz ;\n"
           << "        lv2:portProperty pprops:logarithmic ;\n"
           << "        lv2:scalePoint [\n            rdfs:label " << literal(ParameterLaw::kOff)
-          << " ;\n            rdf:value " << decimal(portValue(index, 0.0f)) << " ;\n        ] ;\n";
+          << " ;\n            rdf:value " << decimal(portValue(slot, 0.0f)) << " ;\n        ] ;\n";
       return;
     case ParameterLaw::Kind::StageCount:
       out << "        units:unit [\n            a units:Unit ;\n            rdfs:label \"stages\" ;\n"
@@ -104,7 +99,12 @@ void controlPortUnit(std::ostream& out, int index) {
           << "        lv2:portProperty lv2:integer ;\n";
       return;
     case ParameterLaw::Kind::SweepSync:
-      sweepSyncProperties(out);
+      // The mode's number, each named.
+      out << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
+      for (int32_t mode = 0; mode < kSweepSyncModes; ++mode) {
+        out << "        lv2:scalePoint [ rdfs:label " << literal(kSweepSyncTexts[mode]) << " ; rdf:value "
+            << decimal(static_cast<float>(mode)) << " ] ;\n";
+      }
       return;
   }
 }
@@ -114,21 +114,6 @@ void audioPort(std::ostream& out, uint32_t index, const char* direction, const c
       << "        lv2:index " << index << " ;\n"
       << "        lv2:symbol " << literal(symbol) << " ;\n"
       << "        lv2:name " << literal(name) << " ;\n    ] ,\n";
-}
-
-// Sweep Sync: an enumeration of the modes' numbers.
-void describeSweepSyncPort(std::ostream& out) {
-  out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
-      << "        lv2:index " << kSweepSyncPort << " ;\n"
-      << "        lv2:symbol " << literal(kSweepSyncSymbol) << " ;\n"
-      << "        lv2:name \"Sweep Sync\" ;\n"
-      << "        lv2:default 0 ;\n        lv2:minimum 0 ;\n        lv2:maximum " << kSweepSyncModes - 1 << " ;\n"
-      << "        lv2:portProperty lv2:integer , lv2:enumeration ;\n";
-  for (int32_t mode = 0; mode < kSweepSyncModes; ++mode) {
-    out << "        lv2:scalePoint [ rdfs:label " << literal(kSweepSyncTexts[mode]) << " ; rdf:value " << mode
-        << " ] ;\n";
-  }
-  out << "    ] ,\n";
 }
 
 }  // namespace
@@ -163,7 +148,7 @@ std::string manifestTtl() {
 }
 
 std::string pluginTtl() {
-  requireDistinct(parameterName, kNamedParams, "parameter");
+  requireDistinct(parameterName, kUsedParams, "parameter");
   std::ostringstream out;
   out << kPrefixes;
   out << '<' << kPluginUri << ">\n"
@@ -178,18 +163,18 @@ std::string pluginTtl() {
   audioPort(out, kAudioInRight, "Input", "in_2", "In 2");
   audioPort(out, kAudioOutLeft, "Output", "out_1", (std::string(product::kName) + " 1").c_str());
   audioPort(out, kAudioOutRight, "Output", "out_2", (std::string(product::kName) + " 2").c_str());
-  for (int i = 0; i < kNamedParams; ++i) {
+  for (int i = 0; i < kUsedParams; ++i) {
+    const int32_t slot = usedSlot(i);
     out << "    [\n        a lv2:ControlPort , lv2:InputPort ;\n"
         << "        lv2:index " << kFirstControlPort + static_cast<uint32_t>(i) << " ;\n"
         << "        lv2:symbol " << literal(symbolOf(parameterName(i))) << " ;\n"
         << "        lv2:name " << literal(parameterName(i)) << " ;\n"
-        << "        lv2:default " << decimal(portValue(i, parameterDefault(i))) << " ;\n"
-        << "        lv2:minimum " << decimal(portValue(i, 0.0f)) << " ;\n"
-        << "        lv2:maximum " << decimal(portValue(i, 1.0f)) << " ;\n";
-    controlPortUnit(out, i);
+        << "        lv2:default " << decimal(portValue(slot, parameterDefault(slot))) << " ;\n"
+        << "        lv2:minimum " << decimal(portValue(slot, 0.0f)) << " ;\n"
+        << "        lv2:maximum " << decimal(portValue(slot, 1.0f)) << " ;\n";
+    controlPortUnit(out, slot);
     out << "    ] ,\n";
   }
-  describeSweepSyncPort(out);
   // The host's transport; read only with the host's URID map. Hosts that
   // have none (lv2apply) may leave it unconnected.
   out << "    [\n        a atom:AtomPort , lv2:InputPort ;\n"
@@ -224,9 +209,9 @@ std::string presetsTtl() {
         << "    lv2:appliesTo <" << kPluginUri << "> ;\n"
         << "    rdfs:label " << literal(programName(p)) << " ;\n"
         << "    lv2:port\n";
-    for (int i = 0; i < kNamedParams; ++i) {
+    for (int i = 0; i < kUsedParams; ++i) {
       out << "        [ lv2:symbol " << literal(symbolOf(parameterName(i))) << " ; pset:value "
-          << decimal(presetPortValue(p, i)) << " ]" << (i + 1 < kNamedParams ? " ,\n" : " .\n");
+          << decimal(presetPortValue(p, i)) << " ]" << (i + 1 < kUsedParams ? " ,\n" : " .\n");
     }
     if (p + 1 < kProgramCount) out << '\n';
   }

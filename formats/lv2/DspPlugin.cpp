@@ -22,15 +22,11 @@
 namespace torvix::lv2 {
 namespace {
 
-// The control ports in order: the named parameters, then Sweep Sync.
-constexpr int kControlCount = kNamedParams + 1;
-constexpr int32_t slotOfControl(int control) { return control < kNamedParams ? control : kSweepSyncSlot; }
-
 class DspInstance {
  public:
   DspInstance(double rate, const LV2_URID_Map* map) : rate_(rate), timePosition_(map) {
-    for (int i = 0; i < kNamedParams; ++i) applied_[i] = std::bit_cast<uint32_t>(portValue(i, core_.parameter(i)));
-    applied_[kNamedParams] = std::bit_cast<uint32_t>(sweepSyncPort(core_.sweepSync()));
+    for (int i = 0; i < kUsedParams; ++i)
+      applied_[i] = std::bit_cast<uint32_t>(portValue(usedSlot(i), core_.parameter(usedSlot(i))));
   }
 
   // [audio-thread]
@@ -52,7 +48,7 @@ class DspInstance {
         time_ = static_cast<const LV2_Atom_Sequence*>(data);
         return;
       default:
-        if (port >= kFirstControlPort && port < kFirstControlPort + kControlCount)
+        if (port >= kFirstControlPort && port < kFirstControlPort + kUsedParams)
           controls_[port - kFirstControlPort] = static_cast<const float*>(data);
     }
   }
@@ -70,12 +66,12 @@ class DspInstance {
   // Each time:Position splits the block at its frame, as a CLAP transport
   // event does; between them the core's song clock runs on.
   void run(uint32_t frames) {
-    for (int i = 0; i < kControlCount; ++i) {
+    for (int i = 0; i < kUsedParams; ++i) {
       if (!controls_[i]) continue;
       const float value = *controls_[i];
       if (std::bit_cast<uint32_t>(value) == applied_[i]) continue;
       applied_[i] = std::bit_cast<uint32_t>(value);
-      core_.setParameter(slotOfControl(i), i < kNamedParams ? parameterValue(i, value) : sweepSyncParameter(value));
+      core_.setParameter(usedSlot(i), parameterValue(usedSlot(i), value));
     }
     if (!inputs_[0] || !inputs_[1] || !outputs_[0] || !outputs_[1]) return;
     uint32_t done = 0;
@@ -113,8 +109,8 @@ class DspInstance {
   const LV2_Atom_Sequence* time_ = nullptr;
   const float* inputs_[2]{};
   float* outputs_[2]{};
-  const float* controls_[kControlCount]{};
-  uint32_t applied_[kControlCount]{};
+  const float* controls_[kUsedParams]{};
+  uint32_t applied_[kUsedParams]{};
 };
 
 // [instantiation-thread] The engine keeps its own fixed timing base whatever the

@@ -6,7 +6,8 @@
 #include <lv2/ui/ui.h>
 
 #include "editor/ParameterLink.h"
-#include "model/Parameters.h"
+#include "formats/lv2/Bundle.h"
+#include "model/ParameterModel.h"
 
 namespace torvix::lv2 {
 
@@ -25,12 +26,14 @@ class PortLink final : public ParameterLink {
   bool portEvent(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer);
 
  private:
-  static bool named(int32_t slot) { return slot >= 0 && slot < kNamedParams; }
+  static bool used(int32_t slot) { return slot >= 0 && slot < kSlotCount && parameterIsUsed(slot); }
+  // values_ holds the control ports' values in port order.
+  float& valueOf(int32_t slot) { return values_[controlPortOf(slot) - kFirstControlPort]; }
 
   LV2UI_Write_Function write_;
   LV2UI_Controller controller_;
   const LV2UI_Touch* touch_;
-  float values_[kNamedParams];
+  float values_[kUsedParams];
 };
 
 }  // namespace torvix::lv2

@@ -14,7 +14,7 @@ constexpr int kMostDecimals = 6;
 // Neighbouring floats of a port value tried for one that maps back.
 constexpr int kPortNeighbours = 4;
 
-const ParameterLaw& lawOf(int32_t slot) { return kParameterModel[slot].law; }
+const ParameterLaw& lawOf(int32_t slot) { return parameterRow(slot)->law; }
 
 float nearestPortValue(const ParameterLaw& law, float value) { return static_cast<float>(law.unitNumber(value)); }
 
@@ -29,7 +29,8 @@ bool inRange(const ParameterLaw& law, float port) {
 float parameterValue(int32_t slot, float port) {
   const ParameterLaw& law = lawOf(slot);
   if (std::isnan(port)) return 0.0f;
-  if (law.kind() == ParameterLaw::Kind::StageCount) return law.valueOfNumber(std::nearbyint(port));
+  if (law.kind() == ParameterLaw::Kind::StageCount || law.kind() == ParameterLaw::Kind::SweepSync)
+    return law.valueOfNumber(std::nearbyint(port));
   const float exact = law.valueOfNumber(port);
   double scale = 1.0;
   for (int decimals = 0; decimals <= kMostDecimals; ++decimals, scale *= 10.0) {
@@ -42,7 +43,7 @@ float parameterValue(int32_t slot, float port) {
 float portValue(int32_t slot, float value) {
   const ParameterLaw& law = lawOf(slot);
   const float nearest = nearestPortValue(law, value);
-  if (law.kind() == ParameterLaw::Kind::StageCount) return nearest;
+  if (law.kind() == ParameterLaw::Kind::StageCount || law.kind() == ParameterLaw::Kind::SweepSync) return nearest;
   // The fewest decimals that map back, so that hosts show and presets say
   // "-1.0" dB rather than "-0.99999905".
   const double number = law.unitNumber(value);
@@ -61,11 +62,6 @@ float portValue(int32_t slot, float value) {
     if (parameterValue(slot, above) == value) return above;
   }
   return nearest;
-}
-
-float sweepSyncParameter(float port) {
-  if (!(port >= 0.5f)) return sweepSyncValue(SweepSync::Free);
-  return sweepSyncValue(port < 1.5f ? SweepSync::Song : SweepSync::Tempo);
 }
 
 }  // namespace torvix::lv2

@@ -1,12 +1,10 @@
 // Control ports carry a parameter's value in its readout's unit (dB, %, ms,
-// Hz, stages), since LV2 hosts show a port's number as it is. A port value
+// Hz, stages, Sweep Sync's mode number), since LV2 hosts show a port's number as it is. A port value
 // maps back onto the value the editor and the presets give, float for float,
 // so the audio stays the VST 2 build's for them.
 #pragma once
 
 #include <cstdint>
-
-#include "model/SweepSync.h"
 
 namespace torvix::lv2 {
 
@@ -23,12 +21,5 @@ float portValue(int32_t slot, float value);
 // numbers beyond a range give its ends, NaN the bottom. Allocates nothing.
 // [any-thread]
 float parameterValue(int32_t slot, float port);
-
-// Sweep Sync's port holds the mode's number: 0 Free, 1 Song, 2 Tempo.
-// [any-thread]
-inline float sweepSyncPort(SweepSync mode) { return static_cast<float>(static_cast<int32_t>(mode)); }
-// The parameter value of a port value: the nearest mode's, NaN Free.
-// [any-thread]
-float sweepSyncParameter(float port);
 
 }  // namespace torvix::lv2

@@ -66,7 +66,8 @@ void ClapEffect::selectProgram(int32_t program) {
 void ClapEffect::setParameter(int32_t index, float value) {
   const auto info = instance_->paramInfo(static_cast<uint32_t>(index));
   if (!info) return;
-  pending_.addParamValue(0, info->id, value);
+  // The tools' 0..1 spread over the parameter's range, as VST 2 spreads it.
+  pending_.addParamValue(0, info->id, info->min_value + value * (info->max_value - info->min_value));
   if (instance_->active()) return;  // with the next block
   OutputEvents ignored;
   instance_->flush(pending_, ignored);

@@ -26,7 +26,7 @@ TEST_F(ClapTest, NestedInitAndDeinitKeepTheModuleUsable) {
   entry.deinit();
   auto instance = newClap();
   ASSERT_TRUE(instance);
-  EXPECT_EQ(instance->paramCount(), 22u);
+  EXPECT_EQ(instance->paramCount(), 23u);
 }
 
 TEST_F(ClapTest, FactoriesByIdAndNothingForOtherIds) {

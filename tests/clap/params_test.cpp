@@ -15,7 +15,7 @@ TEST_F(ClapBesideVst2Test, TwentyTwoParametersNamedAndValuedAsVst2) {
   auto clap = newClap();
   auto vst2 = newVst2();
   ASSERT_TRUE(clap && vst2);
-  ASSERT_EQ(clap->paramCount(), 22u);
+  ASSERT_EQ(clap->paramCount(), 23u);
   for (uint32_t i = 0; i < 22; ++i) {
     const auto info = clap->paramInfo(i);
     ASSERT_TRUE(info) << i;
@@ -30,10 +30,43 @@ TEST_F(ClapBesideVst2Test, TwentyTwoParametersNamedAndValuedAsVst2) {
     EXPECT_EQ(info->default_value, start) << "a new instance starts on its defaults";
     EXPECT_EQ(clap->paramValue(i), start);
   }
-  for (uint32_t i : {22u, 24u, 25u, UINT32_MAX}) {
-    EXPECT_FALSE(clap->paramInfo(i)) << i;
-    EXPECT_FALSE(clap->paramValue(i)) << i;
+  for (uint32_t id : {22u, 24u, 26u, UINT32_MAX}) EXPECT_FALSE(clap->paramValue(id)) << id;
+  for (uint32_t index : {23u, 25u, UINT32_MAX}) EXPECT_FALSE(clap->paramInfo(index)) << index;
+}
+
+// Sweep Sync, after the named ones: an enumeration of the three modes'
+// numbers, with the VST 2 build's name, texts and typed texts.
+TEST_F(ClapBesideVst2Test, SweepSyncIsAChoiceOfThreeModes) {
+  auto clap = runningClap();
+  auto vst2 = newVst2();
+  ASSERT_TRUE(clap && vst2);
+  const auto info = clap->paramInfo(22);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->id, 25u);
+  EXPECT_EQ(std::string(info->name), vst2->getParameterName(25));
+  EXPECT_EQ(info->flags, CLAP_PARAM_IS_AUTOMATABLE | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_ENUM);
+  EXPECT_EQ(info->min_value, 0.0);
+  EXPECT_EQ(info->max_value, 2.0);
+  EXPECT_EQ(info->default_value, 0.0);
+  const struct {
+    double clap;
+    float vst2;
+    const char* text;
+  } modes[] = {{0.0, 0.0f, "Free"}, {1.0, 0.5f, "Song"}, {2.0, 1.0f, "Tempo"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.text);
+    EXPECT_EQ(clap->valueToText(25, mode.clap), mode.text);
+    EXPECT_EQ(clap->textToValue(25, mode.text), mode.clap);
+    vst2->setParameter(25, mode.vst2);
+    EXPECT_EQ(vst2->getParameterDisplay(25), mode.text);
+    host::InputEvents events;
+    events.addParamValue(0, 25, mode.clap);
+    float silence[2][16]{};
+    float* io[2] = {silence[0], silence[1]};
+    clap->process(io, io, 16, &events);
+    EXPECT_EQ(clap->paramValue(25), mode.clap);
   }
+  EXPECT_FALSE(clap->textToValue(25, "Sometimes"));
 }
 
 struct TextCase {

@@ -14,14 +14,19 @@
 namespace torvix::test {
 namespace {
 
-constexpr size_t kRecordBytes = 1424;
-constexpr size_t kProgramBytes = 64 + 25 * 4;
-constexpr size_t kFirstProgram = 112;
+constexpr size_t kValues = 26;
+constexpr size_t kRecordBytes = 1460;
+constexpr size_t kProgramBytes = 64 + kValues * 4;
+constexpr size_t kProgramAt = 8 + kValues * 4;
+constexpr size_t kFirstProgram = kProgramAt + 4;
+constexpr clap_id kSweepSync = 25;
 
-// Values, program and names away from a new instance's.
+// Values, program and names away from a new instance's; the sweeps follow
+// the song.
 void makeItsOwn(host::ClapInstance& clap, double offset = 0.01) {
   host::InputEvents in;
   for (clap_id id = 0; id < 22; ++id) in.addParamValue(0, id, offset + id / 25.0);
+  in.addParamValue(0, kSweepSync, 1.0);
   host::OutputEvents out;
   clap.flush(in, out);
 }
@@ -29,7 +34,25 @@ void makeItsOwn(host::ClapInstance& clap, double offset = 0.01) {
 std::vector<double> valuesOf(host::ClapInstance& clap) {
   std::vector<double> values;
   for (clap_id id = 0; id < 22; ++id) values.push_back(*clap.paramValue(id));
+  values.push_back(*clap.paramValue(kSweepSync));
   return values;
+}
+
+// The same record as version 1 wrote it, before Sweep Sync: 25 values
+// wherever version 2 has 26.
+std::vector<uint8_t> asVersion1(const std::vector<uint8_t>& v2) {
+  constexpr size_t kV1Values = 25 * 4;
+  std::vector<uint8_t> v1(8 + kV1Values + 4 + 8 * (64 + kV1Values));
+  size_t to = 0;
+  const auto copy = [&](size_t from, size_t size) {
+    std::memcpy(v1.data() + to, v2.data() + from, size);
+    to += size;
+  };
+  copy(0, 8 + kV1Values);
+  copy(kProgramAt, 4);
+  for (size_t p = 0; p < 8; ++p) copy(kFirstProgram + p * kProgramBytes, 64 + kV1Values);
+  v1[4] = 1;
+  return v1;
 }
 
 TEST_F(ClapTest, SaveLoadSaveGivesTheSameBytesInFreshInstances) {
@@ -75,17 +98,44 @@ TEST_F(ClapTest, TheBankTravelsWithTheState) {
   makeItsOwn(*first, 0.03);
   const auto saved = first->saveState();
   ASSERT_TRUE(saved);
-  EXPECT_EQ((*saved)[108], 3);
+  EXPECT_EQ((*saved)[kProgramAt], 3);
   const uint8_t* current = saved->data() + 8;
   const uint8_t* third = saved->data() + kFirstProgram + 3 * kProgramBytes;
   const uint8_t* fifth = saved->data() + kFirstProgram + 5 * kProgramBytes;
-  EXPECT_EQ(std::memcmp(third + 64, current, 22 * 4), 0) << "the current program holds the current values";
+  EXPECT_EQ(std::memcmp(third + 64, current, kValues * 4), 0) << "the current program holds the current values";
   float stored = 0.0f;
   std::memcpy(&stored, fifth + 64 + 4 * 7, 4);
   EXPECT_EQ(stored, static_cast<float>(0.02 + 7 / 25.0));
   auto second = newClap();
   ASSERT_TRUE(second && second->loadState(*saved));
   EXPECT_EQ(second->saveState(), saved);
+}
+
+// A session saved before Sweep Sync existed loads exactly as it did, with
+// the sweeps running free, whatever the instance held before.
+TEST_F(ClapTest, AVersion1RecordLoadsWithTheSweepsFree) {
+  auto donor = newClap();
+  ASSERT_TRUE(donor);
+  makeItsOwn(*donor);
+  const auto saved = donor->saveState();
+  ASSERT_TRUE(saved);
+  const std::vector<uint8_t> old = asVersion1(*saved);
+  ASSERT_EQ(old.size(), 1424u);
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  makeItsOwn(*clap, 0.2);
+  ASSERT_TRUE(clap->loadState(old));
+  std::vector<double> expected = valuesOf(*donor);
+  expected.back() = 0.0;
+  EXPECT_EQ(valuesOf(*clap), expected);
+  EXPECT_EQ(clap->valueToText(kSweepSync, *clap->paramValue(kSweepSync)), "Free");
+  // Every program of the bank is Free too: saved again, the record is the
+  // donor's with Sweep Sync at 0 wherever it appears.
+  std::vector<uint8_t> resaved = *clap->saveState();
+  std::vector<uint8_t> donorFree = *saved;
+  std::memset(donorFree.data() + 8 + 25 * 4, 0, 4);
+  for (size_t p = 0; p < 8; ++p) std::memset(donorFree.data() + kFirstProgram + p * kProgramBytes + 64 + 25 * 4, 0, 4);
+  EXPECT_EQ(resaved, donorFree);
 }
 
 // A record of this plug-in, then changed.
@@ -130,14 +180,20 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Oversized", [](auto& b) { b.push_back(0); }},
         MalformedCase{"TwoRecords", [](auto& b) { b.insert(b.end(), b.begin(), b.end()); }},
         MalformedCase{"WrongMagic", [](auto& b) { b[0] = 'X'; }},
-        MalformedCase{"LaterVersion", [](auto& b) { b[4] = 2; }},
+        MalformedCase{"LaterVersion", [](auto& b) { b[4] = 3; }},
+        MalformedCase{"Version1Size", [](auto& b) { b[4] = 1; }},
+        MalformedCase{"Version1WithAnOutOfRangeValue",
+                      [](auto& b) {
+                        b = asVersion1(b);
+                        putFloat(b, 8 + 4 * 24, 2.0f);
+                      }},
         MalformedCase{"VersionZero", [](auto& b) { b[4] = 0; }},
         MalformedCase{"NaNValue", [](auto& b) { putFloat(b, 8 + 4 * 3, kNaN); }},
         MalformedCase{"InfiniteValue", [](auto& b) { putFloat(b, 8 + 4 * 24, kInf); }},
         MalformedCase{"ValueAboveOne", [](auto& b) { putFloat(b, 8, 1.5f); }},
         MalformedCase{"NegativeValue", [](auto& b) { putFloat(b, 12, -0.25f); }},
         MalformedCase{"NaNInAProgram", [](auto& b) { putFloat(b, kFirstProgram + 6 * kProgramBytes + 64, kNaN); }},
-        MalformedCase{"ProgramOutOfRange", [](auto& b) { b[108] = 8; }},
+        MalformedCase{"ProgramOutOfRange", [](auto& b) { b[kProgramAt] = 8; }},
         MalformedCase{"UnterminatedName",
                       [](auto& b) { std::memset(b.data() + kFirstProgram + 2 * kProgramBytes, 'a', 64); }},
         MalformedCase{"BytesAfterTheName", [](auto& b) { b[kFirstProgram + 63] = 'z'; }},

@@ -187,7 +187,7 @@ TEST_F(PictureTest, TextPastTheReadoutsRightEdgeIsCutOff) {
 
 TEST_F(PictureTest, IndicesWithoutAReadoutLeaveItAlone) {
   const auto before = region(window, readoutArea(window));
-  for (const int index : {22, 23, 24, 25, 100, -1}) window.readout().showParameter(index, 0.5f);
+  for (const int index : {22, 23, 24, 26, 100, -1}) window.readout().showParameter(index, 0.5f);
   EXPECT_EQ(region(window, readoutArea(window)), before);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "model/NoteLength.h"
+#include "model/Parameters.h"
 #include "model/SweepSync.h"
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -59,7 +60,7 @@ Stereo play(E& engine, Song& song, const Stereo& input, const std::vector<int32_
   return play(engine, song, input, blocks, [](int32_t, Song&) {});
 }
 
-void setSync(Twin& twin, SweepSync mode) { twin.set(kSweepSyncSlot, sweepSyncValue(mode)); }
+void setSync(Twin& twin, SweepSync mode) { twin.set(ParamSweepSync, sweepSyncValue(mode)); }
 
 TEST(SongSync, FastEngineMatchesTheReference) {
   const Stereo input = musicalSignal(2 * 44100, 7);
@@ -177,7 +178,7 @@ TEST(SongSync, TempoSweepsStayOnTheBeatGrid) {
     SCOPED_TRACE(startBeat);
     auto engine = std::make_unique<Engine>();
     engine->initialise(44100.0f);
-    engine->setParameter(kSweepSyncSlot, sweepSyncValue(SweepSync::Tempo));
+    engine->setParameter(ParamSweepSync, sweepSyncValue(SweepSync::Tempo));
     engine->setParameter(ParamBands, 0.0f);
     engine->setParameter(ParamInitialPhaseMin, 0.0f);
     engine->setParameter(ParamFinalPhaseMin, 1.0f);
@@ -203,7 +204,7 @@ TEST(SongSync, SongTimeNotHostFramesMovesTheSweeps) {
   const auto settingsAt = [](double rate, int32_t frames, double when) {
     auto engine = std::make_unique<Engine>();
     engine->initialise(44100.0f);
-    engine->setParameter(kSweepSyncSlot, sweepSyncValue(SweepSync::Song));
+    engine->setParameter(ParamSweepSync, sweepSyncValue(SweepSync::Song));
     engine->setParameter(ParamInitialPhaseMin, 0.0f);
     engine->setParameter(ParamFinalPhaseMin, 1.0f);
     engine->setParameter(ParamInitialPhaseSpeed, 0.6f);

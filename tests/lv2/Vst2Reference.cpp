@@ -6,7 +6,6 @@
 #include "formats/lv2/PortValue.h"
 #include "model/ParameterModel.h"
 #include "model/Parameters.h"
-#include "model/SweepSync.h"
 
 namespace torvix::test {
 
@@ -35,12 +34,6 @@ std::vector<int> Vst2Reference::namedParameters() {
   for (int i = 0; i < plugin_->effect().numParams; ++i)
     if (parameterIsUsed(i)) named.push_back(i);
   return named;
-}
-
-std::vector<int> Vst2Reference::lv2Controls() {
-  std::vector<int> controls = namedParameters();
-  controls.push_back(kSweepSyncSlot);
-  return controls;
 }
 
 float Vst2Reference::startValue(int index) { return newInstance()->getParameter(index); }

@@ -26,9 +26,6 @@ class Vst2Reference {
   // The parameters that drive something, each a row of the model and a port
   // of the LV2 build; the VST 2 build also names its unused slots.
   std::vector<int> namedParameters();
-  // The parameter behind each LV2 control port, in port order: the named
-  // ones, then Sweep Sync.
-  std::vector<int> lv2Controls();
   // Parameter i of a new instance.
   float startValue(int index);
   // The program of that name; -1 when there is none.

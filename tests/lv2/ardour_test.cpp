@@ -89,7 +89,7 @@ class ArdourTest : public ScratchTest {
 };
 
 TEST_F(ArdourTest, LoadsEveryPresetWithTheVst2ProgramsValues) {
-  const std::vector<int> controls = vst2.lv2Controls();
+  const std::vector<int> controls = vst2.namedParameters();
   for (int program = 0; program < vst2.plugin().effect().numPrograms; ++program) {
     const std::string label = vst2.plugin().getProgramNameIndexed(program);
     SCOPED_TRACE(label);
@@ -104,10 +104,7 @@ TEST_F(ArdourTest, LoadsEveryPresetWithTheVst2ProgramsValues) {
       lines >> index >> value;
       ++values;
       const int parameter = controls.at(static_cast<size_t>(index));
-      const float port = parameter == kSweepSyncSlot
-                             ? lv2::sweepSyncPort(sweepSyncOf(reference->getParameter(parameter)))
-                             : lv2::portValue(parameter, reference->getParameter(parameter));
-      EXPECT_EQ(static_cast<float>(value), port) << index;
+      EXPECT_EQ(static_cast<float>(value), lv2::portValue(parameter, reference->getParameter(parameter))) << index;
     }
     EXPECT_EQ(values, controls.size());
   }

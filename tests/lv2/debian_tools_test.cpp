@@ -133,7 +133,7 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
 
   const std::vector<int> named = vst2.namedParameters();
   ASSERT_EQ(info.ports.size(), lv2::kTimePort + 1);
-  ASSERT_EQ(lv2::kSweepSyncPort, lv2::kFirstControlPort + named.size());
+  ASSERT_EQ(lv2::kTimePort, lv2::kFirstControlPort + named.size());
   const char* audio[] = {"InputPort", "InputPort", "OutputPort", "OutputPort"};
   for (uint32_t port = 0; port < lv2::kFirstControlPort; ++port) {
     EXPECT_NE(info.ports[port].at("Type").find("AudioPort"), std::string::npos) << port;
@@ -142,7 +142,7 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
   std::set<std::string> symbols;
   for (const int i : named) {
     SCOPED_TRACE("parameter " + std::to_string(i));
-    const auto& port = info.ports.at(lv2::kFirstControlPort + static_cast<uint32_t>(i));
+    const auto& port = info.ports.at(lv2::controlPortOf(i));
     EXPECT_NE(port.at("Type").find("ControlPort"), std::string::npos);
     EXPECT_NE(port.at("Type").find("InputPort"), std::string::npos);
     EXPECT_EQ(port.at("Name"), vst2.plugin().getParameterName(i));
@@ -155,12 +155,19 @@ TEST_F(DebianToolsTest, Lv2infoShowsTheVst2PluginsIdentityPortsAndPrograms) {
     EXPECT_EQ(port.at("Minimum"), shown(lv2::portValue(i, 0.0f)));
     EXPECT_EQ(port.at("Maximum"), shown(lv2::portValue(i, 1.0f)));
     EXPECT_EQ(port.at("Default"), shown(lv2::portValue(i, vst2.startValue(i))));
-    // Rates along a logarithmic scale with Off at the bottom, whole stages.
-    const ParameterLaw::Kind kind = kParameterModel[i].law.kind();
+    // Rates along a logarithmic scale with Off at the bottom, whole stages,
+    // Sweep Sync a choice of its modes.
+    const ParameterLaw::Kind kind = parameterRow(i)->law.kind();
     const auto properties = port.find("Properties");
     const std::string listed = properties == port.end() ? "" : properties->second;
     EXPECT_EQ(listed.find("port-props#logarithmic") != std::string::npos, kind == ParameterLaw::Kind::SweepSpeed);
-    EXPECT_EQ(listed.find("lv2core#integer") != std::string::npos, kind == ParameterLaw::Kind::StageCount);
+    const bool choice = kind == ParameterLaw::Kind::SweepSync;
+    EXPECT_EQ(listed.find("lv2core#integer") != std::string::npos, kind == ParameterLaw::Kind::StageCount || choice);
+    EXPECT_EQ(listed.find("lv2core#enumeration") != std::string::npos, choice);
+    if (choice) {
+      for (const char* mode : {"0.0 = \"Free\"", "1.0 = \"Song\"", "2.0 = \"Tempo\""})
+        EXPECT_NE(port.at("Scale Points").find(mode), std::string::npos) << mode;
+    }
     if (kind == ParameterLaw::Kind::SweepSpeed) {
       EXPECT_EQ(port.at("Scale Points"), "0.026855469 = \"Off\"");
     }

@@ -32,7 +32,9 @@ class DspTest : public ::testing::Test {
   Vst2Reference vst2;
   const std::vector<int> named = vst2.namedParameters();
 
-  uint32_t controlPort(int parameter) const { return kFirstControlPort + static_cast<uint32_t>(parameter); }
+  uint32_t controlPort(int parameter) const { return lv2::controlPortOf(parameter); }
+  // Where a parameter's port value sits in a block of the control ports'.
+  size_t controlIndex(int parameter) const { return controlPort(parameter) - kFirstControlPort; }
 };
 
 TEST_F(DspTest, ControlPortsCarryStableSymbolsAndTheStartProgramsValues) {
@@ -60,7 +62,7 @@ TEST_F(DspTest, ControlPortsCarryStableSymbolsAndTheStartProgramsValues) {
                                  "initial_out_delay_speed",
                                  "final_out_delay_speed"};
   ASSERT_EQ(host.portCount(), lv2::kTimePort + 1);
-  ASSERT_EQ(lv2::kSweepSyncPort, kFirstControlPort + named.size());
+  ASSERT_EQ(lv2::kTimePort, kFirstControlPort + named.size());
   for (const int i : named) {
     SCOPED_TRACE(vst2.plugin().getParameterName(i));
     if (static_cast<size_t>(i) < std::size(symbols)) {
@@ -120,8 +122,8 @@ class DspAudioTest : public DspTest {
     controls.assign(named.size(), 0.0f);
     if (!instance) return instance;
     for (const int i : named) {
-      controls[static_cast<size_t>(i)] = host.portDefault(controlPort(i));
-      lilv_instance_connect_port(instance.get(), controlPort(i), &controls[static_cast<size_t>(i)]);
+      controls[controlIndex(i)] = host.portDefault(controlPort(i));
+      lilv_instance_connect_port(instance.get(), controlPort(i), &controls[controlIndex(i)]);
     }
     return instance;
   }
@@ -147,7 +149,7 @@ class DspAudioTest : public DspTest {
     size_t offset = 0;
     for (size_t b = 0; b < c.blocks.size(); ++b) {
       for (const Change& change : c.changes)
-        if (change.block == b) controls[static_cast<size_t>(change.parameter)] = change.port;
+        if (change.block == b) controls[controlIndex(change.parameter)] = change.port;
       Audio& from = c.inPlace ? out : source;
       lilv_instance_connect_port(instance.get(), lv2::kAudioInLeft, from.left.data() + offset);
       lilv_instance_connect_port(instance.get(), lv2::kAudioInRight, from.right.data() + offset);

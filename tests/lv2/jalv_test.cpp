@@ -205,9 +205,8 @@ TEST_F(JalvTest, ShowsTheVst2EditorsPicturesAndADragChangesThePort) {
   ASSERT_EQ(states.size(), 1u);
   std::map<std::string, std::string> values(states[0].values.begin(), states[0].values.end());
   EXPECT_EQ(std::stof(values.at("dry")), lv2::portValue(ParamDry, kDraggedValue));
-  EXPECT_EQ(std::stof(values.at(lv2::kSweepSyncSymbol)), lv2::sweepSyncPort(SweepSync::Free));
-  // Every control port: the named parameters' and Sweep Sync's.
-  EXPECT_EQ(values.size(), static_cast<size_t>(kNamedParams) + 1);
+  EXPECT_EQ(std::stof(values.at(lv2::kSweepSyncSymbol)), 0.0f) << "Free";
+  EXPECT_EQ(values.size(), static_cast<size_t>(kUsedParams));
 }
 
 TEST_F(JalvTest, EveryPresetJalvLoadsShowsTheVst2ProgramsPicture) {

@@ -132,8 +132,7 @@ class UiTest : public ::testing::Test {
   }
 
   void portEvent(int parameter, float value) {
-    library.descriptor().port_event(handle, lv2::kFirstControlPort + static_cast<uint32_t>(parameter), sizeof value, 0,
-                                    &value);
+    library.descriptor().port_event(handle, lv2::controlPortOf(parameter), sizeof value, 0, &value);
   }
 
   // The VST 2 editor of a new instance after `prepare` ran on its plug-in.

@@ -60,10 +60,10 @@ TEST_F(RenderClapTest, RendersTheVst2BuildsBitsAndListsItsPrograms) {
     const ToolResult list = runTool({"--list", "--plugin", plugin});
     ASSERT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(linesStarting(list.out, "program\t"), linesStarting(vst2List.out, "program\t"));
-    EXPECT_EQ(linesStarting(list.out, "parameter\t").size(), 22u) << "the named parameters only";
+    EXPECT_EQ(linesStarting(list.out, "parameter\t").size(), 23u) << "the used parameters only";
 
-    const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", plugin, "--set", "22=1"});
-    EXPECT_NE(outside.status, 0) << "slot 22 is no parameter of this format";
+    const ToolResult outside = runTool({path("in.wav"), "-o", path("x.wav"), "--plugin", plugin, "--set", "23=1"});
+    EXPECT_NE(outside.status, 0) << "index 23 is no parameter of this format";
   }
 }
 

@@ -84,8 +84,8 @@ TEST_F(RenderErrorsTest, EachMistakeSaysWhatIsWrong) {
       {{"@/in.wav", "-o", "@/out.wav", "--program", "8"}, kUsage, "program 8 is outside 0..7"},
       {{"@/in.wav", "-o", "@/out.wav", "--program", "-1"}, kUsage, "program -1 is outside 0..7"},
       {{"@/in.wav", "-o", "@/out.wav", "--program", "2.5"}, kUsage, "--program needs a whole number, got '2.5'"},
-      {{"@/in.wav", "-o", "@/out.wav", "--set", "25=0.5"}, kUsage, "parameter index 25 is outside 0..24"},
-      {{"@/in.wav", "-o", "@/out.wav", "--set", "-1=0.5"}, kUsage, "parameter index -1 is outside 0..24"},
+      {{"@/in.wav", "-o", "@/out.wav", "--set", "26=0.5"}, kUsage, "parameter index 26 is outside 0..25"},
+      {{"@/in.wav", "-o", "@/out.wav", "--set", "-1=0.5"}, kUsage, "parameter index -1 is outside 0..25"},
       {{"@/in.wav", "-o", "@/out.wav", "--set", "x=0.5"}, kUsage, "--set's INDEX needs a whole number, got 'x'"},
       {{"@/in.wav", "-o", "@/out.wav", "--set", "3=loud"}, kUsage, "parameter value 'loud' is not a number"},
       {{"@/in.wav", "-o", "@/out.wav", "--set", "3=nan"}, kUsage, "parameter value 'nan' is not a number"},
@@ -168,7 +168,7 @@ TEST_F(RenderErrorsTest, ListGivesThePluginsOwnNames) {
   std::string expected;
   for (int i = 0; i < 8; ++i)
     expected += "program\t" + std::to_string(i) + "\t" + plugin->getProgramNameIndexed(i) + "\n";
-  for (int i = 0; i < 25; ++i)
+  for (int i = 0; i < 26; ++i)
     expected += "parameter\t" + std::to_string(i) + "\t" + plugin->getParameterName(i) + "\n";
   EXPECT_EQ(run.out, expected);
   EXPECT_NE(run.out.find("program\t7\tChaotic\n"), std::string::npos);

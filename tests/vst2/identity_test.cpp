@@ -14,7 +14,7 @@ TEST_F(PluginTest, AEffectDescribesAStereoEffectWithEditor) {
   const AEffect& e = plugin->effect();
   EXPECT_EQ(e.magic, 0x56737450);
   EXPECT_EQ(e.numPrograms, 8);
-  EXPECT_EQ(e.numParams, 25);
+  EXPECT_EQ(e.numParams, 26);
   EXPECT_EQ(e.numInputs, 2);
   EXPECT_EQ(e.numOutputs, 2);
   EXPECT_EQ(e.flags, 25);

@@ -12,7 +12,7 @@ namespace {
 using namespace vst2;
 using factory::kPrograms;
 
-const char* const kHostNames[25] = {"Wet",
+const char* const kHostNames[26] = {"Wet",
                                     "Dry",
                                     "Limit",
                                     "Bands",
@@ -36,16 +36,17 @@ const char* const kHostNames[25] = {"Wet",
                                     "Final Out Delay Speed",
                                     "Unused 22",
                                     "Unused 23",
-                                    "Unused 24"};
+                                    "Unused 24",
+                                    "Sweep Sync"};
 
 // Every slot a host lists: its name, and whether the host may offer it for
 // automation (the three that do nothing may not).
 TEST_F(PluginTest, NamesAndAutomationOfEverySlot) {
-  for (int32 i = 0; i < 25; ++i) {
+  for (int32 i = 0; i < 26; ++i) {
     EXPECT_EQ(plugin->getParameterName(i), kHostNames[i]) << i;
-    EXPECT_EQ(plugin->dispatch(effCanBeAutomated, i), i < 22 ? 1 : 0) << i;
+    EXPECT_EQ(plugin->dispatch(effCanBeAutomated, i), i < 22 || i == 25 ? 1 : 0) << i;
   }
-  for (int32 i : {25, -1, 500, 100000, std::numeric_limits<int32>::min()}) {
+  for (int32 i : {26, -1, 500, 100000, std::numeric_limits<int32>::min()}) {
     EXPECT_EQ(plugin->dispatch(effCanBeAutomated, i), 0) << i;
     char text[64];
     std::memset(text, '#', sizeof text);
@@ -56,7 +57,7 @@ TEST_F(PluginTest, NamesAndAutomationOfEverySlot) {
 }
 
 TEST_F(PluginTest, ParameterNamesFitThirtyTwoBytes) {
-  for (int32 i = 0; i < 25; ++i) {
+  for (int32 i = 0; i < 26; ++i) {
     char text[64];
     std::memset(text, '#', sizeof text);
     plugin->dispatch(effGetParamName, i, 0, text);
@@ -120,8 +121,8 @@ TEST_F(PluginTest, IndicesOutsideTheStoreAreIgnored) {
   }
   plugin->setParameter(24, 0.75f);
   EXPECT_EQ(plugin->getParameter(24), 0.75f);
-  plugin->setParameter(25, 0.75f);
-  EXPECT_EQ(plugin->getParameter(25), 0.0f) << "slot 25 is no host parameter";
+  plugin->setParameter(26, 0.75f);
+  EXPECT_EQ(plugin->getParameter(26), 0.0f) << "slot 26 is no host parameter";
 }
 
 TEST_F(PluginTest, EditsStayWithTheProgramThatWasCurrent) {

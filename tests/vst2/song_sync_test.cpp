@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/Parameters.h"
 #include "model/SweepSync.h"
 #include "tests/support/BlockRender.h"
 #include "tests/vst2/PluginFixture.h"
@@ -21,7 +22,7 @@ class SongSyncTest : public PluginTest {
   std::unique_ptr<host::Plugin> instance(SweepSync mode) {
     auto p = newInstance();
     p->setProgram(3);
-    p->setParameter(kSweepSyncSlot, sweepSyncValue(mode));
+    p->setParameter(ParamSweepSync, sweepSyncValue(mode));
     return p;
   }
   static Stereo play(host::Plugin& p, PortableSignal& signal, int32_t frames) {

@@ -185,9 +185,10 @@ Options:
   --program N           apply program N (0..7) first; default: keep the
                         program a new instance starts with
   --set INDEX=VALUE     set parameter INDEX to VALUE (0..1) after the program
-                        (0..24 for a VST 2 library, 0..21 for a .clap or a
-                        .vst3: see --list); may be given many times, applied
-                        in order
+                        (0..25 for a VST 2 library, 0..22 for a .clap, 0..21
+                        for a .vst3: see --list); may be given many times,
+                        applied in order. Sweep Sync (25 for VST 2, 22 for
+                        CLAP) takes 0 Free, 0.5 Song, 1 Tempo
   --block FRAMES        frames per block, 1..65536 (default 512)
   --plugin PATH         the plug-in to load, a VST 2 library, a .clap module
                         or a .vst3 bundle, a bare name meaning the one in
