@@ -89,35 +89,6 @@ void ClapInstance::reset() {
   plugin_->reset(plugin_);
 }
 
-namespace {
-
-// Fixed point with 31 fraction bits; what no int64 holds saturates.
-int64_t fixedPoint(double x) {
-  constexpr double kFactor = 2147483648.0;
-  constexpr double kLimit = 4.0e18;
-  const double scaled = x * kFactor;
-  if (!(scaled > -kLimit)) return static_cast<int64_t>(-kLimit);
-  if (!(scaled < kLimit)) return static_cast<int64_t>(kLimit);
-  return static_cast<int64_t>(scaled);
-}
-
-clap_event_transport_t transportEvent(const SongTransport& song) {
-  clap_event_transport_t event{};
-  event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
-  event.flags = CLAP_TRANSPORT_HAS_SECONDS_TIMELINE | CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
-  if (song.playing) event.flags |= CLAP_TRANSPORT_IS_PLAYING;
-  if (song.hasBeats) event.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
-  if (song.hasTempo) event.flags |= CLAP_TRANSPORT_HAS_TEMPO;
-  event.song_pos_seconds = fixedPoint(song.seconds);
-  event.song_pos_beats = fixedPoint(song.beats);
-  event.tempo = song.tempo;
-  event.tsig_num = 4;
-  event.tsig_denom = 4;
-  return event;
-}
-
-}  // namespace
-
 int32_t ClapInstance::process(float* const* inputs, float** outputs, uint32_t frames, const InputEvents* in,
                               OutputEvents* out) {
   AudioCall audio;
@@ -125,7 +96,7 @@ int32_t ClapInstance::process(float* const* inputs, float** outputs, uint32_t fr
   OutputEvents discarded;
   clap_audio_buffer_t input{const_cast<float**>(inputs), nullptr, 2, 0, 0};
   clap_audio_buffer_t output{outputs, nullptr, 2, 0, 0};
-  const clap_event_transport_t transport = song_ ? transportEvent(*song_) : clap_event_transport_t{};
+  const clap_event_transport_t transport = song_ ? transportEvent(0, *song_) : clap_event_transport_t{};
   const clap_process_t block{steadyTime_,
                              frames,
                              song_ ? &transport : nullptr,

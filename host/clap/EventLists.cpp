@@ -3,6 +3,36 @@
 #include <cstring>
 
 namespace torvix::host {
+namespace {
+
+// Fixed point with 31 fraction bits; what no int64 holds saturates.
+int64_t fixedPoint(double x) {
+  constexpr double kFactor = 2147483648.0;
+  constexpr double kLimit = 4.0e18;
+  const double scaled = x * kFactor;
+  if (!(scaled > -kLimit)) return static_cast<int64_t>(-kLimit);
+  if (!(scaled < kLimit)) return static_cast<int64_t>(kLimit);
+  return static_cast<int64_t>(scaled);
+}
+
+}  // namespace
+
+clap_event_transport_t transportEvent(uint32_t time, const SongTransport& song) {
+  clap_event_transport_t event{};
+  event.header = {sizeof event, time, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+  event.flags = CLAP_TRANSPORT_HAS_SECONDS_TIMELINE | CLAP_TRANSPORT_HAS_TIME_SIGNATURE;
+  if (song.playing) event.flags |= CLAP_TRANSPORT_IS_PLAYING;
+  if (song.hasBeats) event.flags |= CLAP_TRANSPORT_HAS_BEATS_TIMELINE;
+  if (song.hasTempo) event.flags |= CLAP_TRANSPORT_HAS_TEMPO;
+  event.song_pos_seconds = fixedPoint(song.seconds);
+  event.song_pos_beats = fixedPoint(song.beats);
+  event.tempo = song.tempo;
+  event.tsig_num = 4;
+  event.tsig_denom = 4;
+  return event;
+}
+
+void InputEvents::addTransport(uint32_t time, const SongTransport& song) { add(transportEvent(time, song).header); }
 
 InputEvents::InputEvents() : list_{this, &InputEvents::sizeOf, &InputEvents::get} {}
 

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "formats/clap/abi/Events.h"
+#include "host/SongTransport.h"
 
 namespace torvix::host {
+
+// What a process call's transport and a transport event tell of the song.
+clap_event_transport_t transportEvent(uint32_t time, const SongTransport& song);
 
 class InputEvents {
  public:
@@ -19,6 +23,8 @@ class InputEvents {
   // a host must.
   void add(const clap_event_header_t& event);
   void addParamValue(uint32_t time, clap_id param, double value, void* cookie = nullptr);
+  // The song's transport from frame `time` on.
+  void addTransport(uint32_t time, const SongTransport& song);
   void clear() { events_.clear(); }
   size_t size() const { return events_.size(); }
 

@@ -90,5 +90,24 @@ TEST_F(SongSyncTest, AHostWithoutAUsableTransportGetsFreeSweeps) {
   }
 }
 
+// What a host shows and reads back follows the mode: Sweep Sync by name, the
+// speeds in Tempo as note lengths.
+TEST_F(SongSyncTest, TextsFollowTheMode) {
+  EXPECT_EQ(plugin->getParameterName(ParamSweepSync), "Sweep Sync");
+  EXPECT_EQ(plugin->getParameterDisplay(ParamSweepSync), "Free");
+  plugin->setParameter(ParamInitialPhaseSpeed, 0.5f);
+  EXPECT_EQ(plugin->getParameterDisplay(ParamInitialPhaseSpeed), "0.85Hz");
+  ASSERT_TRUE(plugin->string2Parameter(ParamSweepSync, "tempo"));
+  EXPECT_EQ(plugin->getParameter(ParamSweepSync), 1.0f);
+  EXPECT_EQ(plugin->getParameterDisplay(ParamSweepSync), "Tempo");
+  EXPECT_EQ(plugin->getParameterDisplay(ParamInitialPhaseSpeed), "1/2T");
+  ASSERT_TRUE(plugin->string2Parameter(ParamInitialPhaseSpeed, "1/16D"));
+  EXPECT_EQ(plugin->getParameterDisplay(ParamInitialPhaseSpeed), "1/16D");
+  EXPECT_FALSE(plugin->string2Parameter(ParamSweepSync, "Always"));
+  ASSERT_TRUE(plugin->string2Parameter(ParamSweepSync, "Song"));
+  EXPECT_EQ(plugin->getParameter(ParamSweepSync), 0.5f);
+  EXPECT_NE(plugin->getParameterDisplay(ParamInitialPhaseSpeed), "1/16D") << "back to a rate";
+}
+
 }  // namespace
 }  // namespace torvix::test
