@@ -35,4 +35,15 @@ while IFS=$'\t' read -r kind index name; do
   count=$((count + 1))
 done < <("$render" --list)
 
+# One program two ways, the sweeps running free and following the tempo of a
+# song played from its start at 120 BPM (Sweep Sync, parameter 25, at Tempo):
+# both phase speeds at 0.45 are 0.61 Hz free and a dotted quarter note, 0.75 s,
+# in Tempo. The README shows the two pictures (docs/sweep-*.png).
+for mode in free:0 tempo:1; do
+  file="out/sweep-${mode%%:*}.wav"
+  "$render" --program 1 --set 8=0.45 --set 9=0.45 --set "25=${mode##*:}" --song-start 0 --tempo 120 -o "$file"
+  spectrogram "$file" "Torvix program 1 \"MadPhas\", phase speeds 0.45, Sweep Sync ${mode%%:*}, 120 BPM"
+  echo "$file  ${file%.wav}.png"
+done
+
 echo "Rendered the built-in signal (out/input.wav, out/input.png) through $count programs into $(pwd)/out"
