@@ -23,9 +23,12 @@ constexpr uint32_t kProgramOfValues = fourCC("FxCk");
 
 constexpr size_t kHostBlockBytes = 16;
 constexpr size_t kProgramHeaderBytes = 28 + kVst2NameBytes;
-constexpr size_t kProgramBytes = kProgramHeaderBytes + 4 * kNumParams;
 constexpr size_t kBankHeaderBytes = 156;
-constexpr size_t kBankBytes = kBankHeaderBytes + kProgramCount * kProgramBytes;
+// The VST 2 build saved 25 values before Sweep Sync (slot 25) existed and 26
+// since; a slot an older record does not hold loads as 0, Sweep Sync's Free.
+constexpr uint32_t kParamCounts[] = {kNumParams, ParamSweepSync};
+constexpr size_t programBytes(uint32_t count) { return kProgramHeaderBytes + 4 * count; }
+constexpr size_t bankBytes(uint32_t count) { return kBankHeaderBytes + kProgramCount * programBytes(count); }
 
 // Every read is checked against the end first: a short or lying buffer makes
 // the reader fail, never read on.
@@ -89,28 +92,33 @@ bool readHeader(BigEndianReader& in, uint32_t kind, bool (*versionKnown)(uint32_
          in.expect(static_cast<uint32_t>(product::kVst2UniqueId)) && in.u32(ignoredPluginVersion);
 }
 
-bool readProgram(BigEndianReader& in, Vst2Program& program) {
+// A program of `count` values.
+bool readProgram(BigEndianReader in, Vst2Program& program, uint32_t count) {
   uint32_t version = 0;
-  if (!openContainer(in, kProgramBytes) ||
+  program = Vst2Program{};
+  if (!openContainer(in, programBytes(count)) ||
       !readHeader(
           in, kProgramOfValues, [](uint32_t v) { return v >= 1; }, version) ||
-      !in.expect(static_cast<uint32_t>(kNumParams)) || !in.raw(program.name.data(), kVst2NameBytes))
+      !in.expect(count) || !in.raw(program.name.data(), kVst2NameBytes))
     return false;
   program.name[kVst2NameBytes] = '\0';
-  for (float& value : program.values) {
+  for (uint32_t i = 0; i < count; ++i) {
     uint32_t bits = 0;
     if (!in.u32(bits)) return false;
-    value = std::bit_cast<float>(bits);
+    const float value = std::bit_cast<float>(bits);
     // Rejects NaN as well: both comparisons are false for it.
     if (!(value >= 0.0f && value <= 1.0f)) return false;
+    program.values[i] = value;
   }
   return true;
 }
 
-bool readBank(BigEndianReader in, Vst2Data& data) {
+// A bank of programs of `count` values.
+bool readBank(BigEndianReader in, Vst2Data& data, uint32_t count) {
   uint32_t version = 0;
   uint32_t current = 0;
-  if (!openContainer(in, kBankBytes) ||
+  const size_t programSize = programBytes(count);
+  if (!openContainer(in, bankBytes(count)) ||
       !readHeader(
           in, kBankOfValues, [](uint32_t v) { return v == 1 || v == 2; }, version) ||
       !in.expect(static_cast<uint32_t>(kProgramCount)))
@@ -122,7 +130,7 @@ bool readBank(BigEndianReader in, Vst2Data& data) {
   if (current >= static_cast<uint32_t>(kProgramCount)) return false;
   for (Vst2Program& program : data.bank) {
     BigEndianReader one(nullptr, 0);
-    if (!in.window(kProgramBytes, one) || !readProgram(one, program) || !in.skip(kProgramBytes)) return false;
+    if (!in.window(programSize, one) || !readProgram(one, program, count) || !in.skip(programSize)) return false;
   }
   data.wholeBank = true;
   data.currentIndex = static_cast<int32_t>(current);
@@ -154,14 +162,11 @@ std::optional<Vst2Data> readVst2Data(const uint8_t* bytes, size_t size) {
   BigEndianReader kind(nullptr, 0);
   uint32_t magic = 0;
   if (!in.window(std::min<size_t>(in.left(), 12), kind) || !kind.skip(8) || !kind.u32(magic)) return std::nullopt;
-  if (magic == kBankOfValues) {
-    if (!readBank(in, data)) return std::nullopt;
-  } else if (magic == kProgramOfValues) {
-    if (!readProgram(in, data.current)) return std::nullopt;
-  } else {
-    return std::nullopt;
+  for (const uint32_t count : kParamCounts) {
+    if (magic == kBankOfValues && readBank(in, data, count)) return data;
+    if (magic == kProgramOfValues && readProgram(in, data.current, count)) return data;
   }
-  return data;
+  return std::nullopt;
 }
 
 }  // namespace torvix::vst3

@@ -135,8 +135,9 @@ TEST_P(MalformedStateTest, IsRefusedAndChangesNothing) {
   EXPECT_TRUE(vst3->handler().calls().empty());
 }
 
-constexpr size_t kProgramBytes = 64 + 25 * 4;
-constexpr size_t kFirstProgram = 112;
+constexpr size_t kProgramBytes = 64 + 26 * 4;
+constexpr size_t kProgramAt = 8 + 26 * 4;
+constexpr size_t kFirstProgram = kProgramAt + 4;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Records, MalformedStateTest,
@@ -144,10 +145,10 @@ INSTANTIATE_TEST_SUITE_P(Records, MalformedStateTest,
                                            MalformedCase{"Truncated", [](auto& b) { b.pop_back(); }},
                                            MalformedCase{"HalfARecord", [](auto& b) { b.resize(b.size() / 2); }},
                                            MalformedCase{"WrongMagic", [](auto& b) { b[0] = 'X'; }},
-                                           MalformedCase{"LaterVersion", [](auto& b) { b[4] = 2; }},
+                                           MalformedCase{"LaterVersion", [](auto& b) { b[4] = 3; }},
                                            MalformedCase{"NaNValue", [](auto& b) { putFloat(b, 8 + 4 * 3, kNaN); }},
                                            MalformedCase{"ValueAboveOne", [](auto& b) { putFloat(b, 8, 1.5f); }},
-                                           MalformedCase{"ProgramOutOfRange", [](auto& b) { b[108] = 8; }},
+                                           MalformedCase{"ProgramOutOfRange", [](auto& b) { b[kProgramAt] = 8; }},
                                            MalformedCase{"UnterminatedName",
                                                          [](auto& b) {
                                                            std::memset(b.data() + kFirstProgram + 2 * kProgramBytes,
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Records, MalformedStateTest,
 
 // The VST 2 layouts a host hands over when it moves a saved VST 2 instance
 // onto this class: big-endian, a program (fxp) or a bank (fxb) of every
-// program's name and 25 values, with or without the host's leading block.
+// program's name and its values (25 before Sweep Sync, 26 since), with or
+// without the host's leading block.
 class Vst2Data {
  public:
   void u32(uint32_t v) {
@@ -187,7 +189,7 @@ class Vst2Data {
 
 constexpr uint32_t kUniqueId = 0x73505353;
 
-void writeProgram(Vst2Data& out, host::Plugin& vst2, int32_t program) {
+void writeProgram(Vst2Data& out, host::Plugin& vst2, int32_t program, uint32_t values) {
   vst2.setProgram(program);
   const size_t start = out.bytes.size();
   out.text("CcnK", 4);
@@ -196,13 +198,13 @@ void writeProgram(Vst2Data& out, host::Plugin& vst2, int32_t program) {
   out.u32(1);
   out.u32(kUniqueId);
   out.u32(static_cast<uint32_t>(vst2.dispatch(vst2::effGetVendorVersion)));
-  out.u32(25);
+  out.u32(values);
   out.text(vst2.getProgramName(), 28);
-  for (int32_t i = 0; i < 25; ++i) out.f32(vst2.getParameter(i));
+  for (uint32_t i = 0; i < values; ++i) out.f32(vst2.getParameter(static_cast<int32_t>(i)));
   out.closeRecord(start);
 }
 
-std::vector<uint8_t> bankOf(host::Plugin& vst2, int32_t current, bool prefix) {
+std::vector<uint8_t> bankOf(host::Plugin& vst2, int32_t current, bool prefix, uint32_t values) {
   Vst2Data out;
   if (prefix) {
     out.text("VstW", 4);
@@ -220,13 +222,13 @@ std::vector<uint8_t> bankOf(host::Plugin& vst2, int32_t current, bool prefix) {
   out.u32(8);
   out.u32(static_cast<uint32_t>(current));
   out.text("", 124);
-  for (int32_t p = 0; p < 8; ++p) writeProgram(out, vst2, p);
+  for (int32_t p = 0; p < 8; ++p) writeProgram(out, vst2, p, values);
   out.closeRecord(start);
   vst2.setProgram(current);
   return out.bytes;
 }
 
-std::vector<uint8_t> programOf(host::Plugin& vst2, int32_t program, bool prefix) {
+std::vector<uint8_t> programOf(host::Plugin& vst2, int32_t program, bool prefix, uint32_t values) {
   Vst2Data out;
   if (prefix) {
     out.text("VstW", 4);
@@ -234,7 +236,7 @@ std::vector<uint8_t> programOf(host::Plugin& vst2, int32_t program, bool prefix)
     out.u32(1);
     out.u32(0);
   }
-  writeProgram(out, vst2, program);
+  writeProgram(out, vst2, program, values);
   return out.bytes;
 }
 
@@ -242,6 +244,7 @@ struct MigrationCase {
   const char* name;
   bool bank;
   bool prefix;
+  uint32_t values;
 };
 
 void PrintTo(const MigrationCase& c, std::ostream* out) { *out << c.name; }
@@ -259,7 +262,8 @@ TEST_P(Vst2MigrationTest, ASavedVst2InstanceSoundsAsItDid) {
   auto saved = newVst2();
   ASSERT_TRUE(saved);
   ownSound(*saved);
-  const auto data = GetParam().bank ? bankOf(*saved, 6, GetParam().prefix) : programOf(*saved, 6, GetParam().prefix);
+  const MigrationCase& c = GetParam();
+  const auto data = c.bank ? bankOf(*saved, 6, c.prefix, c.values) : programOf(*saved, 6, c.prefix, c.values);
   // What the old project played: an instance that heard nothing else.
   auto vst2 = newVst2();
   ASSERT_TRUE(vst2);
@@ -282,10 +286,12 @@ TEST_P(Vst2MigrationTest, ASavedVst2InstanceSoundsAsItDid) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Vst2MigrationTest,
-                         ::testing::Values(MigrationCase{"Bank", true, false},
-                                           MigrationCase{"BankAfterTheHostsBlock", true, true},
-                                           MigrationCase{"Program", false, false},
-                                           MigrationCase{"ProgramAfterTheHostsBlock", false, true}),
+                         ::testing::Values(MigrationCase{"Bank", true, false, 26},
+                                           MigrationCase{"BankAfterTheHostsBlock", true, true, 26},
+                                           MigrationCase{"Program", false, false, 26},
+                                           MigrationCase{"ProgramAfterTheHostsBlock", false, true, 26},
+                                           MigrationCase{"BankBeforeSweepSync", true, false, 25},
+                                           MigrationCase{"ProgramBeforeSweepSync", false, true, 25}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
