@@ -123,6 +123,12 @@ abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterI
       info->stepCount = 0;
       info->defaultNormalizedValue = parameterDefault(paramIndex);
       info->flags = abi::kParamCanAutomate;
+    } else if (paramIndex == kSweepSyncIndex) {
+      info->id = static_cast<abi::ParamID>(ParamSweepSync);
+      title = parameterHostName(ParamSweepSync);
+      info->stepCount = kSweepSyncModes - 1;
+      info->defaultNormalizedValue = parameterDefault(ParamSweepSync);
+      info->flags = abi::kParamCanAutomate | abi::kParamIsList;
     } else if (paramIndex == kNamedParams) {
       // Not automatable: a program change sets every other parameter, and no
       // automated parameter may drive other automated ones.
@@ -148,11 +154,11 @@ abi::tresult Controller::getParamStringByValue(abi::ParamID id, abi::ParamValue 
                                                abi::String128 string) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!string || !std::isfinite(valueNormalized)) return abi::kInvalidArgument;
-    if (isNamedParameter(id)) {
+    if (isValueParameter(id)) {
       char text[64];
       // The value as the parameter would store it: clamped, single precision.
       parameterValueText(static_cast<int32_t>(id), clampParameter(static_cast<float>(valueNormalized)), text,
-                         sizeof text, separator_);
+                         sizeof text, separator_, sweepSync());
       toUtf16(text, string, abi::kString128Units);
     } else if (id == kProgramParamId) {
       toUtf16(kPresets[static_cast<size_t>(programFromNormalized(valueNormalized))].name, string, abi::kString128Units);
@@ -169,9 +175,10 @@ abi::tresult Controller::getParamValueByString(abi::ParamID id, abi::TChar* stri
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!string || !valueNormalized) return abi::kInvalidArgument;
     const std::string text = fromUtf16(string, abi::kString128Units);
-    if (isNamedParameter(id)) {
+    if (isValueParameter(id)) {
       float value = 0.0f;
-      if (!parameterValueFromText(static_cast<int32_t>(id), text, separator_, value)) return abi::kResultFalse;
+      if (!parameterValueFromText(static_cast<int32_t>(id), text, separator_, value, sweepSync()))
+        return abi::kResultFalse;
       *valueNormalized = value;
       return abi::kResultOk;
     }
@@ -213,7 +220,7 @@ abi::ParamValue Controller::plainParamToNormalized(abi::ParamID id, abi::ParamVa
 
 abi::ParamValue Controller::getParamNormalized(abi::ParamID id) {
   return inPluginEnvironment([&]() -> abi::ParamValue {
-    if (isNamedParameter(id)) return state_.record.values[id];
+    if (isValueParameter(id)) return state_.record.values[id];
     if (id == kProgramParamId) return programToNormalized(static_cast<int32_t>(state_.record.program));
     if (id == kBypassParamId) return state_.bypass ? 1.0 : 0.0;
     return 0.0;
@@ -225,7 +232,7 @@ abi::ParamValue Controller::getParamNormalized(abi::ParamID id) {
 abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue value) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (std::isnan(value)) return abi::kInvalidArgument;
-    if (isNamedParameter(id)) {
+    if (isValueParameter(id)) {
       state_.record.values[id] = clampParameter(static_cast<float>(value));
     } else if (id == kProgramParamId) {
       selectProgram(programFromNormalized(value));
@@ -250,8 +257,12 @@ void Controller::selectProgram(int32_t program) {
   copyText(stored.name.data(), kPresets[static_cast<size_t>(program)].name, stored.name.size());
   for (int32_t slot = 0; slot < kNamedParams; ++slot)
     stored.values[static_cast<size_t>(slot)] = clampParameter(kPresets[static_cast<size_t>(program)].values[slot]);
-  for (int32_t slot = 0; slot < kNamedParams; ++slot)
-    state_.record.values[static_cast<size_t>(slot)] = stored.values[static_cast<size_t>(slot)];
+  // Every factory program lets the sweeps run free.
+  stored.values[ParamSweepSync] = sweepSyncValue(SweepSync::Free);
+  for (int32_t slot = 0; slot < kNumParams; ++slot) {
+    if (isValueParameter(static_cast<abi::ParamID>(slot)))
+      state_.record.values[static_cast<size_t>(slot)] = stored.values[static_cast<size_t>(slot)];
+  }
   if (handler_) handler_->restartComponent(abi::kParamValuesChanged);
 }
 
@@ -278,8 +289,12 @@ void Controller::viewClosed(EditorView* view) {
 }
 
 float Controller::value(int32_t slot) const {
-  return slot >= 0 && slot < kNamedParams ? state_.record.values[static_cast<size_t>(slot)] : 0.0f;
+  return slot >= 0 && isValueParameter(static_cast<abi::ParamID>(slot))
+             ? state_.record.values[static_cast<size_t>(slot)]
+             : 0.0f;
 }
+
+SweepSync Controller::sweepSync() const { return sweepSyncOf(state_.record.values[ParamSweepSync]); }
 
 void Controller::beginEdit(int32_t slot) {
   if (handler_ && slot >= 0 && slot < kNamedParams) handler_->beginEdit(static_cast<abi::ParamID>(slot));

@@ -14,6 +14,7 @@
 #include "formats/vst3/abi/Controller.h"
 #include "formats/vst3/abi/Message.h"
 #include "formats/vst3/abi/Units.h"
+#include "model/SweepSync.h"
 
 namespace torvix::vst3 {
 
@@ -79,6 +80,9 @@ class Controller final : public abi::IEditController,
   void viewClosed(EditorView* view);
 
  private:
+  // The mode the record's Sweep Sync value stands for: the speeds' texts
+  // follow it.
+  SweepSync sweepSync() const;
   ~Controller() override = default;
 
   // ParameterLink: the editor's gestures go to the host as they happen.

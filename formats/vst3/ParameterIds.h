@@ -1,6 +1,6 @@
-// The parameters a VST 3 host sees. The 22 named ones keep the VST 2
-// indices as their IDs, so VST 2 automation carries over; the program
-// selector and the bypass sit well above the VST 2 range. IDs are stored in
+// The parameters a VST 3 host sees. The 22 named ones and Sweep Sync keep
+// the VST 2 indices as their IDs, so VST 2 automation carries over; the
+// program selector and the bypass sit well above the VST 2 range. IDs are stored in
 // hosts' projects: they never change.
 #pragma once
 
@@ -16,13 +16,17 @@ namespace torvix::vst3 {
 
 inline constexpr ::vst3::ParamID kProgramParamId = 100;
 inline constexpr ::vst3::ParamID kBypassParamId = 101;
-// The named ones, then the program selector, then the bypass.
-inline constexpr int32_t kParameterCount = kNamedParams + 2;
+// The named ones, then the program selector, the bypass and Sweep Sync.
+inline constexpr int32_t kParameterCount = kUsedParams + 2;
+inline constexpr int32_t kSweepSyncIndex = kNamedParams + 2;
 // The one program list: the factory programs.
 inline constexpr int32_t kProgramListId = 1;
 inline constexpr int32_t kProgramSteps = kProgramCount - 1;
 
-constexpr bool isNamedParameter(::vst3::ParamID id) { return id < static_cast<::vst3::ParamID>(kNamedParams); }
+// The parameters whose normalized values are the VST 2 ones.
+constexpr bool isValueParameter(::vst3::ParamID id) {
+  return id < static_cast<::vst3::ParamID>(kNamedParams) || id == static_cast<::vst3::ParamID>(ParamSweepSync);
+}
 
 // A step parameter's index from its normalized value: index / steps is the
 // value, and every value in between belongs to the step it lies in.

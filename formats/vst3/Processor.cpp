@@ -247,7 +247,7 @@ abi::int32 Processor::gatherQueues(abi::IParameterChanges* changes) {
     abi::IParamValueQueue* queue = changes->getParameterData(i);
     if (!queue) continue;
     const abi::ParamID id = queue->getParameterId();
-    if (!isNamedParameter(id) && id != kProgramParamId && id != kBypassParamId) continue;
+    if (!isValueParameter(id) && id != kProgramParamId && id != kBypassParamId) continue;
     if (std::any_of(cursors_.begin(), cursors_.begin() + used, [&](const QueueCursor& c) { return c.id == id; }))
       continue;
     QueueCursor cursor{queue, id, queue->getPointCount(), 0, 0, 0.0};

@@ -20,7 +20,7 @@ TEST_F(Vst3BesideVst2Test, TwentyTwoParametersNamedAndValuedAsVst2) {
   auto vst3 = newVst3();
   auto vst2 = newVst2();
   ASSERT_TRUE(vst3 && vst2);
-  ASSERT_EQ(vst3->parameterCount(), 24) << "22 slots, the program selector and bypass";
+  ASSERT_EQ(vst3->parameterCount(), 25) << "22 slots, the program selector, bypass and Sweep Sync";
   for (vst3::int32 i = 0; i < 22; ++i) {
     const auto info = vst3->parameterInfo(i);
     ASSERT_TRUE(info) << i;
@@ -41,8 +41,30 @@ TEST_F(Vst3BesideVst2Test, TwentyTwoParametersNamedAndValuedAsVst2) {
   EXPECT_EQ(program.unitId, vst3::kRootUnitId);
   EXPECT_GE(program.id, 22u);
   EXPECT_NE(bypassParameter(*vst3).id, program.id);
-  EXPECT_FALSE(vst3->parameterInfo(24));
+  EXPECT_FALSE(vst3->parameterInfo(25));
   EXPECT_FALSE(vst3->parameterInfo(-1));
+}
+
+// Sweep Sync: the VST 2 build's slot, name, values and texts, a list of its
+// three modes; in Tempo the speeds read as note lengths.
+TEST_F(Vst3BesideVst2Test, SweepSyncIsAListOfThreeModes) {
+  auto vst3 = newVst3();
+  auto vst2 = newVst2();
+  ASSERT_TRUE(vst3 && vst2);
+  const auto info = vst3->parameterInfo(24);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->id, 25u);
+  EXPECT_EQ(title(*info), vst2->getParameterName(25));
+  EXPECT_EQ(info->stepCount, 2);
+  EXPECT_EQ(info->flags, vst3::kParamCanAutomate | vst3::kParamIsList);
+  EXPECT_EQ(info->defaultNormalizedValue, 0.0);
+  for (const double value : {0.0, 0.5, 1.0}) {
+    vst2->setParameter(25, static_cast<float>(value));
+    EXPECT_EQ(vst3->valueText(25, value), vst2->getParameterDisplay(25));
+  }
+  EXPECT_EQ(vst3->valueText(8, 0.5), "0.85Hz");
+  vst3->setValue(25, 1.0);
+  EXPECT_EQ(vst3->valueText(8, 0.5), "1/2T");
 }
 
 struct TextCase {
