@@ -187,7 +187,10 @@ void Vst3Session::process(FuzzInput& in) {
     const vst3::ParamID id = anyId(in);
     vst3::int32 offset = 0;
     for (int p = in.range(0, 3); p > 0; --p) {
-      offset = in.flag() ? static_cast<vst3::int32>(in.u32()) : std::min(offset + in.range(0, 600), frames);
+      // A host may hand any offset; stepping on from one near the top of the
+      // range must not overflow the fuzzer's own arithmetic.
+      offset = in.flag() ? static_cast<vst3::int32>(in.u32())
+                         : static_cast<vst3::int32>(std::min<int64_t>(int64_t{offset} + in.range(0, 600), frames));
       changes->add(id, offset, anyValue(in));
     }
   }
