@@ -13,7 +13,9 @@ namespace torvix::detail {
 
 // Stages 0..last over `frames` frames whose mono sums are in stage 0's line;
 // `first` is the unmasked counter of the first frame. The chunk's control
-// updates fall on frames firstUpdate, firstUpdate + 32, ...
+// updates fall on frames firstUpdate, firstUpdate + 32, ... `pipelined`:
+// whether the chunk runs the pipelined schedule (Schedule.h) rather than the
+// plain one.
 struct ChainJob {
   Engine& engine;
   int32_t first;
@@ -23,7 +25,22 @@ struct ChainJob {
   int32_t firstUpdate;
   int32_t updateCount;
   const StageSettings* updates;
+  bool pipelined;
 };
+
+// The pipelined schedule stores a frame's output kPipelinedFeedback
+// wavefront steps after its filter ran, so every stage's own feedback tap
+// must reach at least that far back. Chunks shorter than kPipelinedFrames,
+// or with a shorter tap (the first 31 frames of an instance, presets whose
+// last stage's out delay reaches 1 frame), run the plain schedule: for the
+// short ones filling and draining the pipeline would cost more than it
+// saves.
+inline constexpr int32_t kPipelinedFeedback = 4;
+inline constexpr int32_t kPipelinedFrames = 64;
+
+inline bool pipelinable(int32_t frames, int32_t shortestFeedback) {
+  return frames >= kPipelinedFrames && shortestFeedback >= kPipelinedFeedback;
+}
 
 using ChainKernel = void (*)(const ChainJob&);
 
@@ -37,17 +54,19 @@ void runSingleStage(const ChainJob& job);
 // An AVX-512 instance runs chains of up to 12 stages at AVX2 width. A step
 // costs about what its groups cost, and a group of eight stages costs nearly
 // twice what a group of four does, so eight to a register pay only where they
-// save two groups: from 13 stages on, 2 groups against 4
+// save two groups: from 13 stages on, 2 groups against 4. The plain
+// schedule, whose every step waits on a whole stage's chain of dependent
+// operations, runs 10 to 25 % faster at AVX2 width at any stage count
 // (docs/performance.md has the measurements).
 inline constexpr int32_t kFirstAvx512Last = 12;
 
-inline ChainKernel chainKernel(VectorWidth width, int32_t last) {
+inline ChainKernel chainKernel(VectorWidth width, int32_t last, bool pipelined) {
   if (last == 0) return runSingleStage;
   switch (width) {
     case VectorWidth::Avx2:
       return runChainAvx2;
     case VectorWidth::Avx512:
-      return last >= kFirstAvx512Last ? runChainAvx512 : runChainAvx2;
+      return pipelined && last >= kFirstAvx512Last ? runChainAvx512 : runChainAvx2;
     case VectorWidth::Sse2:
       break;
   }

@@ -9,9 +9,7 @@
 namespace torvix::detail {
 namespace {
 
-// Chunks shorter than this run the plain schedule: filling and draining the
-// pipeline would cost more than it saves.
-constexpr int32_t kPipelineMinFrames = 64;
+static_assert(kPipelinedFeedback == kSteps - 1);
 // Frames between neighbouring stages. The pipelined schedule needs at least
 // kSteps - 1, so that a stage's input is stored before its filter reads it
 // (the output step runs first within a wavefront step); more only lengthens
@@ -233,14 +231,7 @@ void runStages(const ChainJob& s, const Law<A>& law) {
     l.gain[i] = e.stageGain[i];
     l.level[i] = l.gainNow[i] = 0.0;
   }
-  int32_t shortestFeedback = kLineLength;
-  for (int32_t i = 0; i <= s.last; ++i) {
-    shortestFeedback = smaller(shortestFeedback, e.stageOutDelay[i]);
-    for (int32_t u = 0; u < s.updateCount; ++u) shortestFeedback = smaller(shortestFeedback, s.updates[u].outDelay[i]);
-  }
-  // The pipelined schedule has a frame's output stored kSteps - 1 steps after
-  // its filter ran, so a stage's own feedback tap must reach at least that far.
-  if (s.frames >= kPipelineMinFrames && shortestFeedback >= kSteps - 1) {
+  if (s.pipelined) {
     runWavefront<A, true>(l, law, s);
   } else {
     runWavefront<A, false>(l, law, s);

@@ -154,7 +154,14 @@ void Engine::runChain(int32_t first, int32_t frames, int32_t last, float thresho
     updateModulation(*this, sweepTimeAt(*this, counter, j), last, updates[updateCount++]);
   }
 
-  detail::chainKernel(width, last)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates});
+  int32_t shortestFeedback = kLineLength;
+  for (int32_t s = 0; s <= last; ++s) {
+    shortestFeedback = std::min(shortestFeedback, stageOutDelay[s]);
+    for (int32_t u = 0; u < updateCount; ++u) shortestFeedback = std::min(shortestFeedback, updates[u].outDelay[s]);
+  }
+  const bool pipelined = detail::pipelinable(frames, shortestFeedback);
+  detail::chainKernel(width, last,
+                      pipelined)({*this, first, frames, last, threshold, firstUpdate, updateCount, updates, pipelined});
 
   for (int32_t s = 0; s <= last; ++s) {
     if (updateCount > 0) {
