@@ -9,6 +9,7 @@
 
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortValue.h"
+#include "model/Parameters.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
@@ -41,10 +42,12 @@ class ArdourTest : public ScratchTest {
 
   // A session with the sine generator alone, or feeding the plug-in with
   // the preset of that label; what the script printed.
-  // `controls` are INDEX=VALUE settings of Ardour's control inputs.
+  // `controls` are INDEX=VALUE settings of Ardour's control inputs; the
+  // plug-in is the LV2 bundle's unless another TYPE:ID is given.
   std::string makeSession(const std::string& name, const std::string& preset = "",
-                          const std::vector<std::string>& controls = {}) {
-    std::vector<std::string> command{"ardour7-lua", script("session.lua"), path(name), name, lv2::kPluginUri};
+                          const std::vector<std::string>& controls = {},
+                          const std::string& plugin = std::string("LV2:") + lv2::kPluginUri) {
+    std::vector<std::string> command{"ardour7-lua", script("session.lua"), path(name), name, plugin};
     if (!preset.empty()) command.push_back(preset);
     command.insert(command.end(), controls.begin(), controls.end());
     const ProcessResult result = runProcess(command, kArdourLimit);
@@ -128,7 +131,9 @@ TEST_F(ArdourTest, ExportsASessionThroughThePlugin) {
 }
 
 // Ardour runs the instance between takes: in Free the second take's sweeps
-// are elsewhere; following the song, both takes are the same bits.
+// are elsewhere; following the song, both takes are the same bits. The LV2
+// bundle first, then the VST 2 library, which Ardour's scanner indexes from
+// ~/.lxvst.
 TEST_F(ArdourTest, TwoExportsAreIdenticalWhenTheSweepsFollowTheSong) {
   const std::string sweepSync = std::to_string(lv2::kSweepSyncPort - lv2::kFirstControlPort) + "=";
   const struct {
@@ -142,6 +147,32 @@ TEST_F(ArdourTest, TwoExportsAreIdenticalWhenTheSweepsFollowTheSong) {
     const auto [first, second] = exportTwice(c.mode);
     ASSERT_EQ(first.frames(), kSessionFrames);
     ASSERT_EQ(second.frames(), kSessionFrames);
+    EXPECT_EQ(first.samples == second.samples, c.identical);
+  }
+}
+
+TEST_F(ArdourTest, TwoVst2ExportsAreIdenticalWhenTheSweepsFollowTheSong) {
+  const std::filesystem::path folder = path(".lxvst");
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(vst2.path(), folder / "torvix.so");
+  // Installed a while before the scan: Ardour takes a cache entry no newer
+  // than the library for one made before the library changed.
+  std::filesystem::last_write_time(folder / "torvix.so", std::filesystem::file_time_type::clock::now() - 60s);
+  setenv("LXVST_PATH", folder.c_str(), 1);
+  const ProcessResult scan = runProcess({"env", "LD_LIBRARY_PATH=/usr/lib/ardour7",
+                                         "/usr/lib/ardour7/ardour-vst-scanner", "-v", (folder / "torvix.so").string()},
+                                        kArdourLimit);
+  ASSERT_EQ(scan.status, 0) << scan.out << scan.err;
+  const struct {
+    const char* mode;
+    const char* value;
+    bool identical;
+  } cases[] = {{"vst2-free", "0", false}, {"vst2-song", "0.5", true}, {"vst2-tempo", "1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    makeSession(c.mode, "Chimey", {std::to_string(ParamSweepSync) + "=" + c.value}, "LXVST:Torvix");
+    const auto [first, second] = exportTwice(c.mode);
+    ASSERT_EQ(first.frames(), kSessionFrames);
     EXPECT_EQ(first.samples == second.samples, c.identical);
   }
 }

@@ -1,10 +1,13 @@
 -- Run by ardour7-lua: a new session at DIR/NAME with one stereo track whose
--- sine generator (song_sine.lua, installed where Ardour finds scripts) feeds, when a preset label is given, the plug-in with that
--- preset loaded; a range over the first two seconds; then saved. Prints the
--- plug-in's parameter values as Ardour holds them, one "value INDEX VALUE"
--- line each. Further arguments INDEX=VALUE set control inputs after the
--- preset.
-local dir, name, uri, preset = arg[1], arg[2], arg[3], arg[4]
+-- sine generator (song_sine.lua, installed where Ardour finds scripts)
+-- feeds, when a preset label is given, the plug-in TYPE:ID (LV2:URI, or
+-- LXVST:NAME for the VST 2 library) with that preset loaded; a range over the
+-- first two seconds; then saved. Prints the plug-in's parameter values as
+-- Ardour holds them, one "value INDEX VALUE" line each. Further arguments
+-- INDEX=VALUE set control inputs after the preset.
+local dir, name, plugin_id, preset = arg[1], arg[2], arg[3], arg[4]
+local kind, uri = string.match(plugin_id, "^(%w+):(.+)$")
+assert(kind and ARDOUR.PluginType[kind], "not TYPE:ID: " .. plugin_id)
 AudioEngine:set_backend("None (Dummy)", "", "")
 assert(AudioEngine:start(false) == 0, "no audio engine")
 assert(create_session(dir, name, 44100), "no session")
@@ -12,7 +15,7 @@ local track = Session:new_audio_track(2, 2, nil, 1, "Torvix", ARDOUR.Presentatio
                                       ARDOUR.TrackMode.Normal, true):front()
 assert(track:add_processor_by_index(ARDOUR.LuaAPI.new_luaproc(Session, "Song Sine"), 0, nil, true) == 0)
 if preset then
-  local processor = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
+  local processor = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType[kind], "")
   assert(not processor:isnil(), "no plug-in " .. uri)
   assert(track:add_processor_by_index(processor, 1, nil, true) == 0)
   local insert = processor:to_insert()
