@@ -49,6 +49,8 @@ class ClapHostRun : HostStateRun {
                              -std::numeric_limits<double>::infinity(),
                              1e300,
                              -3.4e38,
+                             static_cast<double>(std::numeric_limits<float>::denorm_min()),
+                             std::numeric_limits<double>::denorm_min(),
                              0.37};
     for (const clap_id id : {0u, 3u, 8u, 2u, 14u}) {
       for (const double value : values) {

@@ -46,9 +46,25 @@ class HostRun : HostStateRun {
   }
 
   void answer(host::Plugin& plugin, int32_t index) {
-    float value = 0.0f;
-    call("getParameter " + std::to_string(index), [&] { value = plugin.getParameter(index); });
-    session_.answers.push_back(value);
+    long double value = 0.0L;
+    call("getParameter " + std::to_string(index), [&] { value = wholeAnswer(plugin, index); });
+    session_.answers.push_back(static_cast<float>(value));
+  }
+
+  // On win32 the answer comes on the x87 stack, where a host that unmasks
+  // underflow traps in its own store of a subnormal float, whatever the
+  // plug-in did. There the answer is taken off the stack whole (a float and
+  // a long double come back in the same register) and rounded to a float
+  // in the test's own state.
+  static long double wholeAnswer(host::Plugin& plugin, int32_t index) {
+#if defined(__i386__)
+    using WholeGetParameter = long double(VST_CALL*)(vst2::AEffect*, vst2::int32);
+    vst2::AEffect& effect = plugin.effect();
+    const auto get = reinterpret_cast<WholeGetParameter>(reinterpret_cast<void (*)()>(effect.getParameter));
+    return get(&effect, index);
+#else
+    return plugin.getParameter(index);
+#endif
   }
 
   void parameters() {
@@ -60,6 +76,7 @@ class HostRun : HostStateRun {
                             -std::numeric_limits<float>::infinity(),
                             3.4e38f,
                             -3.4e38f,
+                            std::numeric_limits<float>::denorm_min(),
                             0.37f};
     for (const int32_t index :
          {int32_t{ParamWet}, int32_t{ParamBands}, int32_t{ParamInitialPhaseSpeed}, int32_t{ParamLimit}, int32_t{40}}) {

@@ -37,9 +37,12 @@ struct Registers {
     __asm__ volatile("fnstcw %0" : "=m"(r.x87));
     return r;
   }
+  // The x87 exception flags are cleared first: a host that unmasks an
+  // exception has none of its flags pending, or its own next x87
+  // instruction would trap.
   void load() const {
     _mm_setcsr(mxcsr);
-    __asm__ volatile("fldcw %0" : : "m"(x87) : "memory");
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(x87) : "memory");
   }
   bool operator==(const Registers&) const = default;
 };
@@ -87,7 +90,25 @@ inline const HostState kHostStates[] = {
     // Direct3D 9's default unless a host asks otherwise.
     {"X87Precision24", {kMasks, kX87Masks}},
     {"X87Precision53", {kMasks, kX87Masks | kX87Precision53}},
+    // The x87 precision exception unmasked, or every x87 exception: a flag
+    // the plug-in's own x87 arithmetic left set traps at the host's next
+    // x87 instruction.
+    {"X87PrecisionUnmasked", {kMasks, 0x035F}},
+    {"X87AllUnmasked", {kMasks, 0x0340}},
+#if defined(__i386__)
+    // The denormal exception unmasked: on win32 floats reach the runtime's
+    // x87 code, where a subnormal operand sets its flag.
+    {"X87DenormalUnmasked", {kMasks, 0x037D}},
+#endif
 };
+
+// The x87 exception flags pending that `control` leaves unmasked: each makes
+// the next x87 instruction trap. Reads the status word without waiting.
+inline uint16_t x87FlagsThatTrap(uint16_t control) {
+  uint16_t status;
+  __asm__ volatile("fnstsw %0" : "=m"(status));
+  return static_cast<uint16_t>(status & ~control & kX87Masks);
+}
 
 inline float signallingNaN() {
   const uint32_t bits = 0x7FA00000u;
@@ -121,7 +142,8 @@ inline const bool trapsReported = (std::signal(SIGFPE, reportTrap), true);
 
 // Makes one call as a host in `state` would: the registers set to the host's
 // state, the call, and the registers read back (the x87 word reads back with
-// its reserved bit set); a change is described in `changed`. The test's own
+// its reserved bit set); a change, or an x87 flag left pending that the
+// host's control word unmasks, is described in `changed`. The test's own
 // default state is back on return.
 template <typename Call>
 void callInHostState(const Registers& state, const std::string& what, std::vector<std::string>& changed, Call&& call) {
@@ -130,12 +152,18 @@ void callInHostState(const Registers& state, const std::string& what, std::vecto
   const Registers before = Registers::current();
   call();
   const Registers after = Registers::current();
+  const uint16_t trapping = x87FlagsThatTrap(after.x87);
   kDefault.load();
   callInProgress = "no call";
   if (!(after == before)) {
     std::ostringstream text;
     text << what << ": " << after << " instead of " << before;
     changed.push_back(text.str());
+  }
+  if (trapping) {
+    char text[64];
+    std::snprintf(text, sizeof text, ": x87 flags %02X pending, unmasked", static_cast<unsigned>(trapping));
+    changed.push_back(what + text);
   }
 }
 
