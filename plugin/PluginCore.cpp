@@ -1,5 +1,7 @@
 #include "plugin/PluginCore.h"
 
+#include <algorithm>
+
 #include "model/Numeric.h"
 #include "model/ParameterModel.h"
 #include "model/SweepSync.h"
@@ -89,6 +91,17 @@ bool PluginCore::programName(int32_t program, char* out, size_t capacity) const 
 
 void PluginCore::processReplacing(const float* const* inputs, float* const* outputs, int32_t frames) {
   engine_.processReplacing(inputs, outputs, frames);
+}
+
+void PluginCore::processLongBlock(const float* const* inputs, float* const* outputs, uint32_t frames) {
+  constexpr uint32_t kPiece = 1u << 30;
+  for (uint32_t done = 0; done < frames;) {
+    const uint32_t n = std::min(frames - done, kPiece);
+    const float* in[2] = {inputs[0] + done, inputs[1] + done};
+    float* out[2] = {outputs[0] + done, outputs[1] + done};
+    engine_.processReplacing(in, out, static_cast<int32_t>(n));
+    done += n;
+  }
 }
 
 void PluginCore::processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames) {

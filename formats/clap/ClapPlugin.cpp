@@ -38,7 +38,10 @@ bool ClapPlugin::init() {
 
 // Also what a careless host gets that destroys a running instance or an open
 // editor: the editor goes before the core it shows and gives its timer back.
-void ClapPlugin::destroy() { delete this; }
+void ClapPlugin::destroy() {
+  destroying_ = true;
+  delete this;
+}
 
 // The engine keeps its fixed timing base whatever the host's rate, and has
 // nothing to allocate: any rate and any block range will do.
@@ -88,7 +91,7 @@ void ClapPlugin::applyEvent(const clap_event_header_t& event) {
 
 void ClapPlugin::sendEdits(const clap_output_events_t* out) {
   if (!out) return;
-  while (edits_.drainOne([&](const Edit& edit) {
+  edits_.drain([&](const Edit& edit) {
     if (edit.kind == Edit::Kind::Value) {
       clap_event_param_value_t event{};
       event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
@@ -107,33 +110,40 @@ void ClapPlugin::sendEdits(const clap_output_events_t* out) {
     event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, type, 0};
     event.param_id = edit.param;
     return out->try_push(out, &event.header);
-  })) {
-  }
+  });
 }
 
 float ClapPlugin::value(int32_t slot) const { return core_->parameter(slot); }
 
-void ClapPlugin::beginEdit(int32_t slot) { queueEdit({Edit::Kind::Begin, static_cast<uint32_t>(slot), 0.0f}); }
+void ClapPlugin::beginEdit(int32_t slot) {
+  if (!isClapParam(static_cast<clap_id>(slot))) return;
+  edits_.begin(static_cast<uint32_t>(slot));
+  edited();
+}
 
 void ClapPlugin::changeEdit(int32_t slot, float value) {
   core_->setParameter(slot, value);
-  queueEdit({Edit::Kind::Value, static_cast<uint32_t>(slot), value});
+  if (!isClapParam(static_cast<clap_id>(slot))) return;
+  edits_.change(static_cast<uint32_t>(slot), value);
+  edited();
 }
 
-void ClapPlugin::endEdit(int32_t slot) { queueEdit({Edit::Kind::End, static_cast<uint32_t>(slot), 0.0f}); }
+void ClapPlugin::endEdit(int32_t slot) {
+  if (!isClapParam(static_cast<clap_id>(slot))) return;
+  edits_.end(static_cast<uint32_t>(slot));
+  edited();
+}
 
-void ClapPlugin::queueEdit(const Edit& edit) {
-  if (!isClapParam(edit.param)) return;
-  edits_.push(edit);
-  // While processing, the next block takes them; otherwise the host must be
-  // asked for a flush. With stopProcessing on the audio thread, one of the two
-  // sees the other (both in sequential order: the push, then this read; the
-  // store there, then its read of the queue).
+// While processing, the next block takes the edits; otherwise the host must
+// be asked for a flush. With stopProcessing on the audio thread, one of the
+// two sees the other (both in sequential order: the edit's store, then this
+// read; the store there, then its read of the edits).
+void ClapPlugin::edited() {
   if (!processing_) requestFlush();
 }
 
 void ClapPlugin::requestFlush() {
-  if (hostParams_ && hostParams_->request_flush) hostParams_->request_flush(host_);
+  if (!destroying_ && hostParams_ && hostParams_->request_flush) hostParams_->request_flush(host_);
 }
 
 void ClapPlugin::valuesChanged() {
@@ -173,7 +183,7 @@ int32_t ClapPlugin::process(const clap_process_t* request) {
     if (until <= done) return;
     const float* in[2] = {inputs[0] + done, inputs[1] + done};
     float* out[2] = {outputs[0] + done, outputs[1] + done};
-    core_->processReplacing(in, out, static_cast<int32_t>(until - done));
+    core_->processLongBlock(in, out, until - done);
     done = until;
   };
   const clap_input_events_t* events = block.in_events;

@@ -83,7 +83,7 @@ class ClapPlugin final : private ParameterLink {
   void beginEdit(int32_t slot) override;
   void changeEdit(int32_t slot, float value) override;
   void endEdit(int32_t slot) override;
-  void queueEdit(const Edit& edit);
+  void edited();
   void requestFlush();
 
   clap_plugin_t plugin_;
@@ -91,12 +91,18 @@ class ClapPlugin final : private ParameterLink {
   const clap_host_params_t* hostParams_ = nullptr;
   const clap_host_preset_load_t* hostPresetLoad_ = nullptr;
   std::unique_ptr<PluginCore> core_;
-  ClapEditor editor_;
-  EditQueue edits_;
+  // By slot, up to the last parameter a host sees.
+  EditQueue<ParamSweepSync + 1> edits_;
   bool initialised_ = false;
   bool active_ = false;
   double sampleRate_ = 0.0;  // the host's, from activate
+  // Set by destroy: a drag the editor ends on its way out asks the host for
+  // nothing.
+  bool destroying_ = false;
   std::atomic<bool> processing_{false};
+  // Last, so that it goes first: its window ends a drag in progress through
+  // the members above.
+  ClapEditor editor_;
 };
 
 // The instance's editor, for the gui and timer-support tables.

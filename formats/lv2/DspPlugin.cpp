@@ -90,17 +90,12 @@ class DspInstance {
   }
 
  private:
-  // Frames from..until of the block. The core counts frames in a signed
-  // 32-bit int.
+  // Frames from..until of the block.
   void render(uint32_t from, uint32_t until) {
-    constexpr uint32_t kChunk = 1u << 30;
-    for (uint32_t done = from; done < until;) {
-      const uint32_t n = std::min(until - done, kChunk);
-      const float* in[2] = {inputs_[0] + done, inputs_[1] + done};
-      float* out[2] = {outputs_[0] + done, outputs_[1] + done};
-      core_.processReplacing(in, out, static_cast<int32_t>(n));
-      done += n;
-    }
+    if (until <= from) return;
+    const float* in[2] = {inputs_[0] + from, inputs_[1] + from};
+    float* out[2] = {outputs_[0] + from, outputs_[1] + from};
+    core_.processLongBlock(in, out, until - from);
   }
 
   PluginCore core_;

@@ -82,6 +82,11 @@ void ClapEditorHost::close() {
   parent_.reset();
 }
 
+void ClapEditorHost::instanceDestroyed() {
+  open_ = false;
+  parent_.reset();
+}
+
 void ClapEditorHost::serviceDescriptors() {
 #if !defined(_WIN32)
   for (const auto& [fd, flags] : instance_.fds()) {

@@ -34,6 +34,9 @@ class ClapEditorHost {
   bool hide();
   // gui destroy, then the parent window goes.
   void close();
+  // As a careless host after destroying the plug-in with its editor open:
+  // only the parent window goes.
+  void instanceDestroyed();
   bool isOpen() const { return open_; }
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }

@@ -70,6 +70,9 @@ OutputEvents::OutputEvents() : list_{this, &OutputEvents::tryPush} {}
 bool CLAP_ABI OutputEvents::tryPush(const clap_output_events_t* list, const clap_event_header_t* event) {
   auto& self = *static_cast<OutputEvents*>(list->ctx);
   if (self.refusing_ || !event) return false;
+  if (self.refusingGestures_ && event->space_id == CLAP_CORE_EVENT_SPACE_ID &&
+      (event->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || event->type == CLAP_EVENT_PARAM_GESTURE_END))
+    return false;
   OutputEvent out{event->type, event->time, event->flags, CLAP_INVALID_ID, 0.0, nullptr, false};
   const bool core = event->space_id == CLAP_CORE_EVENT_SPACE_ID;
   if (event->type == CLAP_EVENT_PARAM_VALUE && event->size >= sizeof(clap_event_param_value_t)) {

@@ -58,6 +58,8 @@ class OutputEvents {
 
   // Refuses every push from now on, like a host out of room.
   void refuse(bool on) { refusing_ = on; }
+  // Refuses gesture begin and end events, as some hosts do, and takes the rest.
+  void refuseGestures(bool on) { refusingGestures_ = on; }
   const std::vector<OutputEvent>& events() const { return events_; }
   void clear() { events_.clear(); }
 
@@ -68,6 +70,7 @@ class OutputEvents {
 
   std::vector<OutputEvent> events_;
   bool refusing_ = false;
+  bool refusingGestures_ = false;
   clap_output_events_t list_;
 };
 

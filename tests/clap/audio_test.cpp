@@ -1,8 +1,14 @@
 // The CLAP build's audio against the VST 2 build's, bit for bit: every
 // program, short and long chains, any block sizes, and parameter changes as
 // events where the VST 2 host calls setParameter between blocks.
+#include <cmath>
 #include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "tests/clap/ClapFixture.h"
 #include "tests/clap/Processors.h"
@@ -190,6 +196,71 @@ TEST_F(ClapTest, EventsOfOtherKindsAndSpacesChangeNothing) {
   EXPECT_EQ(clap->process(io, io, 64, &events), CLAP_PROCESS_CONTINUE);
   EXPECT_EQ(clap->paramValue(0), before);
 }
+
+#if defined(__linux__)
+// One small piece of memory mapped over and over as one long buffer, and a
+// page of its own after it: a block of billions of frames in a few pages.
+class LongBuffer {
+ public:
+  LongBuffer(size_t repeatedBytes, size_t piece) : bytes_(repeatedBytes + kTailBytes) {
+    base_ = static_cast<char*>(mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    if (base_ == MAP_FAILED) return;
+    const int repeated = memfd_create("torvix-repeated", 0);
+    const int tail = memfd_create("torvix-tail", 0);
+    ok_ = repeated >= 0 && tail >= 0 && ftruncate(repeated, static_cast<off_t>(piece)) == 0 &&
+          ftruncate(tail, kTailBytes) == 0;
+    for (size_t offset = 0; ok_ && offset < repeatedBytes; offset += piece)
+      ok_ = mmap(base_ + offset, piece, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, repeated, 0) != MAP_FAILED;
+    ok_ = ok_ && mmap(base_ + repeatedBytes, kTailBytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, tail, 0) !=
+                     MAP_FAILED;
+    if (repeated >= 0) close(repeated);
+    if (tail >= 0) close(tail);
+  }
+  ~LongBuffer() {
+    if (base_ != MAP_FAILED) munmap(base_, bytes_);
+  }
+  LongBuffer(const LongBuffer&) = delete;
+  LongBuffer& operator=(const LongBuffer&) = delete;
+
+  bool ok() const { return ok_; }
+  float* data() const { return reinterpret_cast<float*>(base_); }
+  static constexpr size_t kTailBytes = 4096;
+
+ private:
+  size_t bytes_;
+  char* base_ = static_cast<char*>(MAP_FAILED);
+  bool ok_ = false;
+};
+
+// A host may activate with UINT32_MAX as its largest block: a block of 2^31
+// frames and more is rendered whole, up to its last frame.
+TEST_F(ClapTest, BlocksOfTwoToThe31FramesAndMoreAreRenderedWhole) {
+  constexpr size_t kPiece = size_t{64} << 20;
+  constexpr uint32_t kRepeatedFrames = 1u << 31;
+  constexpr uint32_t kTailFrames = 1000;
+  LongBuffer buffer(size_t{kRepeatedFrames} * sizeof(float), kPiece);
+  ASSERT_TRUE(buffer.ok());
+  float* const samples = buffer.data();
+  const float sentinel = std::nanf("");
+  for (size_t i = 0; i < kPiece / sizeof(float); ++i) samples[i] = sentinel;
+  float* const tail = samples + kRepeatedFrames;
+  for (uint32_t i = 0; i < kTailFrames; ++i) tail[i] = sentinel;
+
+  auto clap = newClap();
+  ASSERT_TRUE(clap);
+  ASSERT_TRUE(clap->activate(44100.0, 1, UINT32_MAX));
+  ASSERT_TRUE(clap->startProcessing());
+  // One stage: the least work per frame.
+  host::InputEvents stages;
+  stages.addParamValue(0, 3, 0.0);
+  float* io[2] = {samples, samples};
+  ASSERT_EQ(clap->process(io, io, kRepeatedFrames + kTailFrames, &stages), CLAP_PROCESS_CONTINUE);
+  size_t unwritten = 0;
+  for (size_t i = 0; i < kPiece / sizeof(float); ++i) unwritten += !std::isfinite(samples[i]);
+  for (uint32_t i = 0; i < kTailFrames; ++i) unwritten += !std::isfinite(tail[i]);
+  EXPECT_EQ(unwritten, 0u) << "frames left as the host's buffer held them";
+}
+#endif
 
 }  // namespace
 }  // namespace torvix::test

@@ -150,7 +150,9 @@ void expectGesture(const std::vector<host::OutputEvent>& events, clap_id param, 
   }
 }
 
-const std::vector<float> kDragged = {0.5f, 0.25f, 0.75f};
+// A drag between two drains reaches the host as its begin, its last value
+// and its end.
+const std::vector<float> kDragged = {0.75f};
 
 TEST_F(ClapEditorTest, ADragWhileNotProcessingGoesOutThroughFlush) {
   openEditor();
@@ -196,16 +198,101 @@ TEST_F(ClapEditorTest, EditsLeftWhenProcessingStopsAreAskedToBeFlushed) {
   EXPECT_TRUE(clap->requests().wrongThread.empty());
 }
 
-TEST_F(ClapEditorTest, AHostOutOfRoomGetsTheEditsLater) {
+// The hosts a drag may meet, each told of two drags in turn (a refused event
+// stalls nothing after it): every one gets the last value, equal to the
+// plug-in's; gesture events go to a host that takes them, and whole.
+struct DrainingHost {
+  const char* name;
+  bool refusesGestures;
+  int flushesOutOfRoom;  // before the one that takes the edits
+  bool toldGestures;
+};
+
+const DrainingHost kDrainingHosts[] = {
+    {"TakesEveryEvent", false, 0, true},
+    {"RefusesGestureEvents", true, 0, false},
+    {"OutOfRoomForOneFlush", false, 1, false},
+};
+
+TEST_F(ClapEditorTest, EveryHostGetsTheLastValueOfEachDrag) {
   openEditor();
-  drag(*editor, 0);
   host::InputEvents none;
-  host::OutputEvents full;
-  full.refuse(true);
-  clap->flush(none, full);
+  for (const DrainingHost& host : kDrainingHosts) {
+    for (const int slider : {0, 4}) {
+      SCOPED_TRACE(std::string(host.name) + ", slider " + std::to_string(slider));
+      drag(*editor, slider);
+      for (int i = 0; i < host.flushesOutOfRoom; ++i) {
+        host::OutputEvents full;
+        full.refuse(true);
+        clap->flush(none, full);
+      }
+      host::OutputEvents out;
+      out.refuseGestures(host.refusesGestures);
+      clap->flush(none, out);
+      const auto slot = static_cast<clap_id>(slider);
+      if (host.toldGestures) {
+        expectGesture(out.events(), slot, {value(slot)});
+      } else {
+        ASSERT_EQ(out.events().size(), 1u) << describe(out.events());
+        EXPECT_EQ(out.events()[0].type, CLAP_EVENT_PARAM_VALUE);
+        EXPECT_EQ(out.events()[0].param, slot);
+        EXPECT_EQ(static_cast<float>(out.events()[0].value), value(slot));
+      }
+      host::OutputEvents again;
+      clap->flush(none, again);
+      EXPECT_TRUE(again.events().empty()) << describe(again.events());
+    }
+  }
+}
+
+// Far more moves than a list of every move would hold before the host
+// drains: its end and last value still come.
+TEST_F(ClapEditorTest, ALongDragBeforeTheHostDrainsEndsWithItsLastValue) {
+  openEditor();
+  drag(*editor, 11);
+  host::InputEvents none;
+  host::OutputEvents first;
+  clap->flush(none, first);
+  const SliderPlace place = sliderPlace(11);
+  const int y = place.y + 6;
+  host::ParentWindow& window = *editor->parent();
+  window.press(place.x + 50, y, host::Button::Left, false);
+  editor->idleOnce();
+  for (int move = 0; move < 3000; ++move) {
+    window.move(place.x + (move % 2 ? 30 : 70), y);
+    editor->idleOnce();
+  }
+  window.move(place.x + 40, y);
+  editor->run(std::chrono::milliseconds(30));
+  window.release(place.x + 40, y, host::Button::Left);
+  editor->run(std::chrono::milliseconds(30));
+  const float last = value(11);
+  EXPECT_TRUE(last > 0.25f && last < 0.75f) << last << ": the drag ends between the places it swung between";
   host::OutputEvents out;
   clap->flush(none, out);
-  expectGesture(out.events(), 0, kDragged);
+  expectGesture(out.events(), 11, {last});
+}
+
+// A careless host that destroys the plug-in while a slider is held: the
+// drag ends inside destroy, which asks the host for nothing.
+TEST_F(ClapEditorTest, DestroyedMidDragAsksTheHostNothing) {
+  openEditor();
+  drag(*editor, 2);
+  const SliderPlace place = sliderPlace(2);
+  host::ParentWindow& window = *editor->parent();
+  window.press(place.x + 50, place.y + 6, host::Button::Left, false);
+  editor->run(std::chrono::milliseconds(30));
+  window.move(place.x + 20, place.y + 6);
+  editor->run(std::chrono::milliseconds(30));
+  ASSERT_LT(value(2), 0.5f) << "the slider is held at its new place";
+  clap->clearRequests();
+  clap->destroy();
+  editor->instanceDestroyed();
+  const host::ClapRequests requests = clap->requests();
+  EXPECT_EQ(requests.flush, 0);
+  EXPECT_EQ(requests.callback, 0);
+  EXPECT_EQ(requests.process, 0);
+  EXPECT_TRUE(requests.wrongThread.empty());
 }
 
 class ClapEditorLifecycleTest : public ClapEditorTest {
