@@ -93,10 +93,10 @@ void PluginCore::processReplacing(const float* const* inputs, float* const* outp
   engine_.processReplacing(inputs, outputs, frames);
 }
 
-void PluginCore::processLongBlock(const float* const* inputs, float* const* outputs, uint32_t frames) {
+void PluginCore::processBlockRange(const float* const* inputs, float* const* outputs, uint32_t from, uint32_t until) {
   constexpr uint32_t kPiece = 1u << 30;
-  for (uint32_t done = 0; done < frames;) {
-    const uint32_t n = std::min(frames - done, kPiece);
+  for (uint32_t done = from; done < until;) {
+    const uint32_t n = std::min(until - done, kPiece);
     const float* in[2] = {inputs[0] + done, inputs[1] + done};
     float* out[2] = {outputs[0] + done, outputs[1] + done};
     engine_.processReplacing(in, out, static_cast<int32_t>(n));

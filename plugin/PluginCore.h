@@ -95,9 +95,10 @@ class PluginCore {
   // less does nothing), inputs and outputs may be the same memory.
   // Outputs are replaced. [audio-thread]
   void processReplacing(const float* const* inputs, float* const* outputs, int32_t frames);
-  // The same for any frame count an unsigned 32-bit host block holds, in
-  // pieces the engine's signed count takes. [audio-thread]
-  void processLongBlock(const float* const* inputs, float* const* outputs, uint32_t frames);
+  // The same for frames from..until of a host's block, whose unsigned
+  // 32-bit count may be beyond the engine's signed one: rendered in pieces.
+  // Nothing for until <= from. [audio-thread]
+  void processBlockRange(const float* const* inputs, float* const* outputs, uint32_t from, uint32_t until);
   // Results are added to what the outputs hold. [audio-thread]
   void processAccumulating(const float* const* inputs, float* const* outputs, int32_t frames);
   // Forgets what the instance has heard (delay lines, levels, sweep

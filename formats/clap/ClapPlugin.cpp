@@ -181,9 +181,7 @@ int32_t ClapPlugin::process(const clap_process_t* request) {
   uint32_t done = 0;
   auto render = [&](uint32_t until) {
     if (until <= done) return;
-    const float* in[2] = {inputs[0] + done, inputs[1] + done};
-    float* out[2] = {outputs[0] + done, outputs[1] + done};
-    core_->processLongBlock(in, out, until - done);
+    core_->processBlockRange(inputs, outputs, done, until);
     done = until;
   };
   const clap_input_events_t* events = block.in_events;

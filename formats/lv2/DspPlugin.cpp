@@ -81,23 +81,15 @@ class DspInstance {
         if (!timePosition_.read(event->body, rate_, transport)) continue;
         // Out of order or out of the block, an event takes the nearest frame.
         const int64_t at = std::clamp<int64_t>(event->time.frames, done, frames);
-        render(done, static_cast<uint32_t>(at));
+        core_.processBlockRange(inputs_, outputs_, done, static_cast<uint32_t>(at));
         done = static_cast<uint32_t>(at);
         core_.followTransport(transport);
       }
     }
-    render(done, frames);
+    core_.processBlockRange(inputs_, outputs_, done, frames);
   }
 
  private:
-  // Frames from..until of the block.
-  void render(uint32_t from, uint32_t until) {
-    if (until <= from) return;
-    const float* in[2] = {inputs_[0] + from, inputs_[1] + from};
-    float* out[2] = {outputs_[0] + from, outputs_[1] + from};
-    core_.processLongBlock(in, out, until - from);
-  }
-
   PluginCore core_;
   const double rate_;
   const TimePosition timePosition_;

@@ -287,6 +287,9 @@ TEST_F(ClapEditorTest, DestroyedMidDragAsksTheHostNothing) {
   ASSERT_LT(value(2), 0.5f) << "the slider is held at its new place";
   clap->clearRequests();
   clap->destroy();
+  // The button goes up over the host's window, or it stays down for the
+  // tests after this one.
+  window.release(place.x + 20, place.y + 6, host::Button::Left);
   editor->instanceDestroyed();
   const host::ClapRequests requests = clap->requests();
   EXPECT_EQ(requests.flush, 0);
