@@ -1,5 +1,6 @@
 // The instance's whole state as one small record (see StateRecord.h), moved
 // through the host's streams in whatever pieces they take.
+#include <algorithm>
 #include <cstring>
 
 #include "base/HostEntry.h"
@@ -24,8 +25,10 @@ bool save(const clap_plugin_t* plugin, const clap_ostream_t* stream) {
 
 bool load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
   if (!stream || !stream->read) return false;
-  // One byte more than a record: a longer stream is no record of ours.
-  uint8_t bytes[kStateRecordBytes + 1];
+  // A record, perhaps with the bypass block a VST 3 instance writes after it
+  // (the bypass itself CLAP has not), and one byte more: a longer stream is
+  // no record of ours.
+  uint8_t bytes[kStateRecordBytes + kBypassBlockBytes + 1];
   size_t got = 0;
   while (got < sizeof bytes) {
     const int64_t n = stream->read(stream, bytes + got, sizeof bytes - got);
@@ -33,7 +36,8 @@ bool load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  const std::optional<StateRecord> record = decodeState(bytes, got);
+  if (got > kStateRecordBytes && !decodeBypassBlock(bytes + kStateRecordBytes, got - kStateRecordBytes)) return false;
+  const std::optional<StateRecord> record = decodeState(bytes, std::min(got, kStateRecordBytes));
   if (!record) return false;
   ClapPlugin& self = ClapPlugin::of(plugin);
   self.restoreState(*record);

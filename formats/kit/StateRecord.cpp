@@ -16,6 +16,7 @@ constexpr uint32_t kVersion = 2;
 constexpr uint32_t kVersion1 = 1;
 constexpr size_t kVersion1Values = ParamSweepSync;
 static_assert(sweepSyncValue(SweepSync::Free) == 0.0f, "a slot a record does not hold loads as Free");
+constexpr uint8_t kBypassMagic[4] = {'T', 'v', 'x', 'B'};
 
 class Writer {
  public:
@@ -128,6 +129,19 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
     default:
       return std::nullopt;
   }
+}
+
+BypassBlock encodeBypassBlock(bool bypassed) {
+  return {
+      kBypassMagic[0], kBypassMagic[1], kBypassMagic[2], kBypassMagic[3], bypassed ? uint8_t{1} : uint8_t{0}, 0, 0, 0};
+}
+
+std::optional<bool> decodeBypassBlock(const uint8_t* bytes, size_t size) {
+  if (!bytes || size != kBypassBlockBytes || std::memcmp(bytes, kBypassMagic, sizeof kBypassMagic) != 0)
+    return std::nullopt;
+  const uint32_t value = Reader(bytes + sizeof kBypassMagic).u32();
+  if (value > 1) return std::nullopt;
+  return value == 1;
 }
 
 StateRecord captureState(const PluginCore& core) {

@@ -67,6 +67,16 @@ StateBytes encodeState(const StateRecord& record);
 // without its terminator or with bytes after it.
 std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
 
+// A format with a bypass switch (VST 3) writes, while it is on, this block
+// right after the record: "TvxB", then uint32 1, little-endian. Every reader
+// of the record takes it, so that a session moves between the formats
+// whether bypassed or not; a format without the switch ignores it.
+inline constexpr size_t kBypassBlockBytes = 8;
+using BypassBlock = std::array<uint8_t, kBypassBlockBytes>;
+BypassBlock encodeBypassBlock(bool bypassed);
+// The switch a block says (its value 0 or 1), or nothing for other bytes.
+std::optional<bool> decodeBypassBlock(const uint8_t* bytes, size_t size);
+
 // An instance's record, and the instance put back to one; every format that
 // saves this record does it through these, so the bytes agree. [main-thread]
 StateRecord captureState(const PluginCore& core);

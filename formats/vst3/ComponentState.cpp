@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t kRecordMagic[4] = {'T', 'v', 'x', 'S'};
 constexpr uint8_t kBypassMagic[4] = {'T', 'v', 'x', 'B'};
-constexpr size_t kBypassBlockBytes = 8;
 
 void takeProgram(const Vst2Program& from, StateRecord::Program& to) {
   to.name.fill('\0');
@@ -22,13 +21,14 @@ bool decodeOwn(const uint8_t* bytes, size_t size, ComponentState& state) {
   if (size < kStateRecordBytes) return false;
   const std::optional<StateRecord> record = decodeState(bytes, kStateRecordBytes);
   if (!record) return false;
+  // A block that begins as the bypass block must be one; anything else after
+  // the record is another's data.
   bool bypass = false;
   const uint8_t* after = bytes + kStateRecordBytes;
   if (size - kStateRecordBytes >= kBypassBlockBytes && std::memcmp(after, kBypassMagic, 4) == 0) {
-    const uint32_t on = static_cast<uint32_t>(after[4]) | static_cast<uint32_t>(after[5]) << 8 |
-                        static_cast<uint32_t>(after[6]) << 16 | static_cast<uint32_t>(after[7]) << 24;
-    if (on > 1) return false;
-    bypass = on == 1;
+    const std::optional<bool> block = decodeBypassBlock(after, kBypassBlockBytes);
+    if (!block) return false;
+    bypass = *block;
   }
   state.record = *record;
   state.bypass = bypass;
@@ -57,9 +57,8 @@ std::vector<uint8_t> encodeComponentState(const ComponentState& state) {
   std::vector<uint8_t> bytes(record.size() + (state.bypass ? kBypassBlockBytes : 0));
   std::memcpy(bytes.data(), record.data(), record.size());
   if (state.bypass) {
-    const uint8_t block[kBypassBlockBytes] = {
-        kBypassMagic[0], kBypassMagic[1], kBypassMagic[2], kBypassMagic[3], 1, 0, 0, 0};
-    std::memcpy(bytes.data() + record.size(), block, sizeof block);
+    const BypassBlock block = encodeBypassBlock(true);
+    std::memcpy(bytes.data() + record.size(), block.data(), block.size());
   }
   return bytes;
 }

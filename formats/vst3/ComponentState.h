@@ -1,6 +1,6 @@
 // The component state: the CLAP build's record, byte for byte (so a session
-// moves between the two formats), and, only while the bypass is on, an
-// eight-byte block after it: "TvxB", uint32 1, little-endian. setState also
+// moves between the two formats), and, only while the bypass is on, the
+// record's bypass block after it (formats/kit/StateRecord.h). setState also
 // takes what a host kept of the VST 2 build (Vst2Data.h).
 #pragma once
 

@@ -97,6 +97,27 @@ TEST_F(Vst3Test, TheRecordIsTheClapBuildsRecord) {
   EXPECT_EQ(other->componentState(), clapState);
 }
 
+// A bypassed instance's state goes to the CLAP build too, which has no
+// bypass: it takes the rest and writes the record alone.
+TEST_F(Vst3Test, ABypassedStateLoadsInTheClapBuild) {
+  std::string error;
+  const auto clapModule = host::ClapModule::load(clapPath(), error);
+  ASSERT_TRUE(clapModule) << error;
+  auto clap = host::ClapInstance::create(*clapModule);
+  ASSERT_TRUE(clap && clap->init());
+  auto vst3 = newVst3();
+  ASSERT_TRUE(vst3);
+  const auto plain = vst3->componentState();
+  auto on = changes();
+  on->add(bypassParameter(*vst3).id, 0, 1.0);
+  ASSERT_EQ(vst3->flush(*on), vst3::kResultOk);
+  const auto bypassed = vst3->componentState();
+  ASSERT_TRUE(plain && bypassed);
+  ASSERT_GT(bypassed->size(), plain->size());
+  ASSERT_TRUE(clap->loadState(*bypassed));
+  EXPECT_EQ(clap->saveState(), plain);
+}
+
 void putFloat(std::vector<uint8_t>& bytes, size_t at, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
