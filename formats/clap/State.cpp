@@ -36,8 +36,9 @@ bool load(const clap_plugin_t* plugin, const clap_istream_t* stream) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  if (got > kStateRecordBytes && !decodeBypassBlock(bytes + kStateRecordBytes, got - kStateRecordBytes)) return false;
-  const std::optional<StateRecord> record = decodeState(bytes, std::min(got, kStateRecordBytes));
+  const size_t length = std::min(stateRecordLength(bytes, got), got);
+  if (got > length && !decodeBypassBlock(bytes + length, got - length)) return false;
+  const std::optional<StateRecord> record = decodeState(bytes, length);
   if (!record) return false;
   ClapPlugin& self = ClapPlugin::of(plugin);
   self.restoreState(*record);

@@ -131,6 +131,21 @@ std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size) {
   }
 }
 
+size_t stateRecordLength(const uint8_t* bytes, size_t size) {
+  constexpr size_t kHeaderBytes = sizeof kMagic + 4;
+  if (!bytes || size < kHeaderBytes) return 0;
+  Reader in(bytes);
+  if (std::memcmp(in.raw(sizeof kMagic), kMagic, sizeof kMagic) != 0) return 0;
+  switch (in.u32()) {
+    case kVersion1:
+      return stateRecordBytes(kVersion1Values);
+    case kVersion:
+      return kStateRecordBytes;
+    default:
+      return 0;
+  }
+}
+
 BypassBlock encodeBypassBlock(bool bypassed) {
   return {
       kBypassMagic[0], kBypassMagic[1], kBypassMagic[2], kBypassMagic[3], bypassed ? uint8_t{1} : uint8_t{0}, 0, 0, 0};

@@ -66,6 +66,10 @@ StateBytes encodeState(const StateRecord& record);
 // a value that is not a number in 0..1, a program out of range, a name
 // without its terminator or with bytes after it.
 std::optional<StateRecord> decodeState(const uint8_t* bytes, size_t size);
+// How long the record that bytes begin with is, by its version (1424 bytes
+// for version 1, kStateRecordBytes for this one); 0 when bytes begin no
+// record of a version this build reads. Reads only the magic and version.
+size_t stateRecordLength(const uint8_t* bytes, size_t size);
 
 // A format with a bypass switch (VST 3) writes, while it is on, this block
 // right after the record: "TvxB", then uint32 1, little-endian. Every reader

@@ -18,14 +18,15 @@ void takeProgram(const Vst2Program& from, StateRecord::Program& to) {
 }
 
 bool decodeOwn(const uint8_t* bytes, size_t size, ComponentState& state) {
-  if (size < kStateRecordBytes) return false;
-  const std::optional<StateRecord> record = decodeState(bytes, kStateRecordBytes);
+  const size_t length = stateRecordLength(bytes, size);
+  if (length == 0 || size < length) return false;
+  const std::optional<StateRecord> record = decodeState(bytes, length);
   if (!record) return false;
   // A block that begins as the bypass block must be one; anything else after
   // the record is another's data.
   bool bypass = false;
-  const uint8_t* after = bytes + kStateRecordBytes;
-  if (size - kStateRecordBytes >= kBypassBlockBytes && std::memcmp(after, kBypassMagic, 4) == 0) {
+  const uint8_t* after = bytes + length;
+  if (size - length >= kBypassBlockBytes && std::memcmp(after, kBypassMagic, 4) == 0) {
     const std::optional<bool> block = decodeBypassBlock(after, kBypassBlockBytes);
     if (!block) return false;
     bypass = *block;

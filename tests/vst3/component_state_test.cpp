@@ -2,6 +2,7 @@
 // bypass after them, and VST 2 data taken over onto the instance's state.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -56,6 +57,46 @@ TEST(ComponentState, IgnoresBytesAfterTheRecord) {
   ComponentState loaded = sampleState(true);
   ASSERT_TRUE(decodeComponentState(bytes.data(), bytes.size(), loaded));
   EXPECT_FALSE(loaded.bypass);
+}
+
+// The record as builds before Sweep Sync wrote it (version 1, 25 values in
+// each array), little-endian.
+std::vector<uint8_t> versionOneRecord(const ComponentState& state) {
+  std::vector<uint8_t> bytes = {'T', 'v', 'x', 'S'};
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto values = [&](const auto& array) {
+    for (int32_t slot = 0; slot < ParamSweepSync; ++slot) u32(std::bit_cast<uint32_t>(array[slot]));
+  };
+  u32(1);
+  values(state.record.values);
+  u32(state.record.program);
+  for (const StateRecord::Program& program : state.record.programs) {
+    bytes.insert(bytes.end(), program.name.begin(), program.name.end());
+    values(program.values);
+  }
+  return bytes;
+}
+
+// A session saved before Sweep Sync, bypassed or not, loads with it at Free.
+TEST(ComponentState, TakesAVersionOneRecordWithOrWithoutTheBypass) {
+  for (bool bypass : {false, true}) {
+    SCOPED_TRACE(bypass);
+    ComponentState saved = sampleState(false);
+    saved.record.values[ParamSweepSync] = 0.0f;
+    for (StateRecord::Program& program : saved.record.programs) program.values[ParamSweepSync] = 0.0f;
+    std::vector<uint8_t> bytes = versionOneRecord(saved);
+    ASSERT_EQ(bytes.size(), 1424u);
+    if (bypass) {
+      const BypassBlock block = encodeBypassBlock(true);
+      bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    ComponentState loaded = sampleState(!bypass);
+    ASSERT_TRUE(decodeComponentState(bytes.data(), bytes.size(), loaded));
+    EXPECT_TRUE(sameRecord(loaded.record, saved.record));
+    EXPECT_EQ(loaded.bypass, bypass);
+  }
 }
 
 TEST(ComponentState, RefusesMalformedBytesAndKeepsTheStateAsItWas) {
