@@ -7,14 +7,19 @@ ardour {
   description = "A 220 Hz sine whose phase is the song position: the same samples at the same song time in every export"
 }
 
-function dsp_ioconfig () return { { audio_in = 0, audio_out = 1 } } end
+-- As many outputs as the track has channels, each overwritten in place:
+-- Ardour 7 corrupts its heap now and then when a generator with no inputs
+-- and one output sits on a stereo track.
+function dsp_ioconfig () return { { audio_in = -1, audio_out = -1 } } end
 
 function dsp_init (rate) sample_rate = rate end
 
 function dsp_run (ins, outs, n_samples)
   local position = Session:transport_sample ()
-  local out = outs[1]:array ()
-  for s = 1, n_samples do
-    out[s] = 0.3 * math.sin (2 * math.pi * 220 * (position + s - 1) / sample_rate)
+  for c = 1, #outs do
+    local out = outs[c]:array ()
+    for s = 1, n_samples do
+      out[s] = 0.3 * math.sin (2 * math.pi * 220 * (position + s - 1) / sample_rate)
+    end
   end
 end
