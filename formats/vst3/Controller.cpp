@@ -65,7 +65,7 @@ abi::uint32 Controller::release() {
 }
 
 abi::tresult Controller::initialize(abi::FUnknown*) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (initialised_) return abi::kResultFalse;
     separator_ = userDecimalSeparator();
     initialised_ = true;
@@ -76,6 +76,7 @@ abi::tresult Controller::initialize(abi::FUnknown*) {
 abi::tresult Controller::terminate() {
   return inPluginEnvironment([&]() -> abi::tresult {
     handler_.reset();
+    valuesChangedUnreported_ = false;
     dropPeer();
     initialised_ = false;
     return abi::kResultOk;
@@ -86,7 +87,7 @@ abi::tresult Controller::terminate() {
 // values follow, nothing goes back to the host. Refused bytes leave every
 // value as it was.
 abi::tresult Controller::setComponentState(abi::IBStream* stream) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     const std::optional<std::vector<uint8_t>> bytes = readStream(stream, kComponentStateReadLimit);
     if (!bytes) return abi::kResultFalse;
     ComponentState state = state_;
@@ -100,19 +101,19 @@ abi::tresult Controller::setComponentState(abi::IBStream* stream) {
 // The controller keeps nothing of its own: everything is in the component
 // state. Whatever a host hands back is accepted and ignored.
 abi::tresult Controller::setState(abi::IBStream*) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::tresult Controller::getState(abi::IBStream*) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::int32 Controller::getParameterCount() {
-  return inPluginEnvironment([&]() -> abi::int32 { return kParameterCount; });
+  return fromHost([&]() -> abi::int32 { return kParameterCount; });
 }
 
 abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterInfo* info) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!info || paramIndex < 0 || paramIndex >= kParameterCount) return abi::kInvalidArgument;
     *info = {};
     info->unitId = abi::kRootUnitId;
@@ -152,7 +153,7 @@ abi::tresult Controller::getParameterInfo(abi::int32 paramIndex, abi::ParameterI
 
 abi::tresult Controller::getParamStringByValue(abi::ParamID id, abi::ParamValue valueNormalized,
                                                abi::String128 string) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!string || !std::isfinite(valueNormalized)) return abi::kInvalidArgument;
     if (isValueParameter(id)) {
       char text[64];
@@ -172,7 +173,7 @@ abi::tresult Controller::getParamStringByValue(abi::ParamID id, abi::ParamValue 
 }
 
 abi::tresult Controller::getParamValueByString(abi::ParamID id, abi::TChar* string, abi::ParamValue* valueNormalized) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!string || !valueNormalized) return abi::kInvalidArgument;
     const std::string text = fromUtf16(string, abi::kString128Units);
     if (isValueParameter(id)) {
@@ -202,7 +203,7 @@ abi::tresult Controller::getParamValueByString(abi::ParamID id, abi::TChar* stri
 // The named parameters have no plain value but their VST 2 one; the program
 // selector's is the program's index, the bypass's 0 or 1.
 abi::ParamValue Controller::normalizedParamToPlain(abi::ParamID id, abi::ParamValue valueNormalized) {
-  return inPluginEnvironment([&]() -> abi::ParamValue {
+  return fromHost([&]() -> abi::ParamValue {
     if (id == kProgramParamId) return programFromNormalized(valueNormalized);
     if (id == kBypassParamId) return bypassFromNormalized(valueNormalized) ? 1.0 : 0.0;
     return valueNormalized;
@@ -210,7 +211,7 @@ abi::ParamValue Controller::normalizedParamToPlain(abi::ParamID id, abi::ParamVa
 }
 
 abi::ParamValue Controller::plainParamToNormalized(abi::ParamID id, abi::ParamValue plainValue) {
-  return inPluginEnvironment([&]() -> abi::ParamValue {
+  return fromHost([&]() -> abi::ParamValue {
     if (id == kProgramParamId)
       return programToNormalized(static_cast<int32_t>(std::clamp(std::round(plainValue), 0.0, 1.0 * kProgramSteps)));
     if (id == kBypassParamId) return plainValue >= 0.5 ? 1.0 : 0.0;
@@ -219,7 +220,7 @@ abi::ParamValue Controller::plainParamToNormalized(abi::ParamID id, abi::ParamVa
 }
 
 abi::ParamValue Controller::getParamNormalized(abi::ParamID id) {
-  return inPluginEnvironment([&]() -> abi::ParamValue {
+  return fromHost([&]() -> abi::ParamValue {
     if (isValueParameter(id)) return state_.record.values[id];
     if (id == kProgramParamId) return programToNormalized(static_cast<int32_t>(state_.record.program));
     if (id == kBypassParamId) return state_.bypass ? 1.0 : 0.0;
@@ -249,7 +250,10 @@ abi::tresult Controller::setParamNormalized(abi::ParamID id, abi::ParamValue val
 // As the processor does at the change's frame, and as VST 2's setProgram:
 // another program loads with its factory values; the current one keeps the
 // values it has (so a host that sets every parameter again after restoring
-// a state leaves the values it restored alone).
+// a state leaves the values it restored alone). The host hears of the new
+// values later, never from inside its own setParamNormalized: a host may
+// hold a lock there that its restartComponent takes again (Ardour 7 does,
+// and waits on itself).
 void Controller::selectProgram(int32_t program) {
   if (static_cast<uint32_t>(program) == state_.record.program) return;
   state_.record.program = static_cast<uint32_t>(program);
@@ -263,7 +267,14 @@ void Controller::selectProgram(int32_t program) {
     if (isValueParameter(static_cast<abi::ParamID>(slot)))
       state_.record.values[static_cast<size_t>(slot)] = stored.values[static_cast<size_t>(slot)];
   }
-  if (handler_) handler_->restartComponent(abi::kParamValuesChanged);
+  valuesChangedUnreported_ = true;
+}
+
+void Controller::reportChangedValues() {
+  if (!valuesChangedUnreported_ || !handler_) return;
+  // Cleared first: the host rereads every value from inside the restart.
+  valuesChangedUnreported_ = false;
+  handler_->restartComponent(abi::kParamValuesChanged);
 }
 
 void Controller::showValues() {
@@ -278,7 +289,7 @@ abi::tresult Controller::setComponentHandler(abi::IComponentHandler* handler) {
 }
 
 abi::IPlugView* Controller::createView(abi::FIDString name) {
-  return inPluginEnvironment([&]() -> abi::IPlugView* {
+  return fromHost([&]() -> abi::IPlugView* {
     if (!name || std::strcmp(name, abi::kEditorViewType) != 0) return nullptr;
     return new EditorView(*this);
   });
@@ -312,11 +323,11 @@ void Controller::endEdit(int32_t slot) {
 }
 
 abi::int32 Controller::getUnitCount() {
-  return inPluginEnvironment([&]() -> abi::int32 { return 1; });
+  return fromHost([&]() -> abi::int32 { return 1; });
 }
 
 abi::tresult Controller::getUnitInfo(abi::int32 unitIndex, abi::UnitInfo* info) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!info || unitIndex != 0) return abi::kInvalidArgument;
     *info = {};
     info->id = abi::kRootUnitId;
@@ -328,11 +339,11 @@ abi::tresult Controller::getUnitInfo(abi::int32 unitIndex, abi::UnitInfo* info) 
 }
 
 abi::int32 Controller::getProgramListCount() {
-  return inPluginEnvironment([&]() -> abi::int32 { return 1; });
+  return fromHost([&]() -> abi::int32 { return 1; });
 }
 
 abi::tresult Controller::getProgramListInfo(abi::int32 listIndex, abi::ProgramListInfo* info) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!info || listIndex != 0) return abi::kInvalidArgument;
     *info = {};
     info->id = kProgramListId;
@@ -343,7 +354,7 @@ abi::tresult Controller::getProgramListInfo(abi::int32 listIndex, abi::ProgramLi
 }
 
 abi::tresult Controller::getProgramName(abi::ProgramListID listId, abi::int32 programIndex, abi::String128 name) {
-  return inPluginEnvironment([&]() -> abi::tresult {
+  return fromHost([&]() -> abi::tresult {
     if (!name || !validProgram(listId, programIndex)) return abi::kInvalidArgument;
     toUtf16(kPresets[static_cast<size_t>(programIndex)].name, name, abi::kString128Units);
     return abi::kResultOk;
@@ -351,31 +362,31 @@ abi::tresult Controller::getProgramName(abi::ProgramListID listId, abi::int32 pr
 }
 
 abi::tresult Controller::getProgramInfo(abi::ProgramListID, abi::int32, abi::CString, abi::String128) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::hasProgramPitchNames(abi::ProgramListID, abi::int32) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::getProgramPitchName(abi::ProgramListID, abi::int32, abi::int16, abi::String128) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::UnitID Controller::getSelectedUnit() {
-  return inPluginEnvironment([&]() -> abi::UnitID { return abi::kRootUnitId; });
+  return fromHost([&]() -> abi::UnitID { return abi::kRootUnitId; });
 }
 
 abi::tresult Controller::selectUnit(abi::UnitID) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultOk; });
 }
 
 abi::tresult Controller::getUnitByBus(abi::int32, abi::int32, abi::int32, abi::int32, abi::UnitID*) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
+  return fromHost([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
 abi::tresult Controller::setUnitProgramData(abi::int32, abi::int32, abi::IBStream*) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kNotImplemented; });
+  return fromHost([&]() -> abi::tresult { return abi::kNotImplemented; });
 }
 
 }  // namespace torvix::vst3

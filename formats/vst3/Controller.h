@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/HostEntry.h"
 #include "editor/ParameterLink.h"
 #include "formats/vst3/ComponentState.h"
 #include "formats/vst3/ConnectionPoint.h"
@@ -78,6 +79,10 @@ class Controller final : public abi::IEditController,
   ParameterLink& link() { return *this; }
   void viewOpened(EditorView* view) { views_.push_back(view); }
   void viewClosed(EditorView* view);
+  // Tells the host of the values a program change set, if it has not heard
+  // yet: at a moment the host is not inside a call of its own to the
+  // controller (the open editor's timer), or at the start of its next one.
+  void reportChangedValues();
 
  private:
   // The mode the record's Sweep Sync value stands for: the speeds' texts
@@ -91,6 +96,16 @@ class Controller final : public abi::IEditController,
   void changeEdit(int32_t slot, float value) override;
   void endEdit(int32_t slot) override;
 
+  // A host's call to the controller: the host first hears of values it
+  // has not been told of.
+  template <typename Callable>
+  decltype(auto) fromHost(Callable&& callable) {
+    return inPluginEnvironment([&]() -> decltype(auto) {
+      reportChangedValues();
+      return callable();
+    });
+  }
+
   void showValues();
   void selectProgram(int32_t program);
 
@@ -99,6 +114,7 @@ class Controller final : public abi::IEditController,
   char separator_ = '.';
   ComponentState state_;
   HostReference<abi::IComponentHandler> handler_;
+  bool valuesChangedUnreported_ = false;
   std::vector<EditorView*> views_;
 };
 

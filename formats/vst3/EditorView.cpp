@@ -168,7 +168,12 @@ abi::tresult EditorView::setContentScaleFactor(float) {
 }
 
 void EditorView::onTimer() {
-  inPluginEnvironment([&] { service(); });
+  inPluginEnvironment([&] {
+    // The run loop's timer fires between the host's own calls: the safe
+    // moment to tell it of a program's values.
+    controller_.reportChangedValues();
+    service();
+  });
 }
 
 void EditorView::onFDIsSet(abi::FileDescriptor) {

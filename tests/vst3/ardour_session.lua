@@ -2,8 +2,7 @@
 -- sine generator feeds, when a program name is given, the VST 3 plug-in
 -- with that program of its program list loaded; a range over the first two
 -- seconds; then saved. Prints the entry Ardour offers for each further name
--- given as "program URI NAME" (looked up, not loaded), then each parameter
--- as "parameter INDEX VALUE NAME".
+-- given as "program URI NAME" (looked up, not loaded).
 local dir, name, program = arg[1], arg[2], arg[3]
 AudioEngine:set_backend("None (Dummy)", "", "")
 assert(AudioEngine:start(false) == 0, "no audio engine")
@@ -24,10 +23,6 @@ if program then
   local preset = plugin:preset_by_label(program)
   assert(preset, "no program " .. program)
   assert(plugin:load_preset(preset), "program " .. program .. " not loaded")
-  for i = 0, plugin:parameter_count() - 1 do
-    local value, refs = ARDOUR.LuaAPI.get_plugin_insert_param(insert, i)
-    if refs[3] then print(string.format("parameter %d %.9g %s", i, value, plugin:parameter_label(i))) end
-  end
 end
 -- The generator's signal reaches the master bus as it leaves the track.
 track:panner_shell():set_bypassed(true)

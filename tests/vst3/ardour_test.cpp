@@ -1,20 +1,19 @@
 // Ardour's headless tools with the VST 3 bundle: its scanner indexes the
 // bundle where a user installs it, its Lua session tool loads the plug-in on
-// a track, lists its program list and loads its start program, and its
+// a track, lists its program list and loads each of its programs, and its
 // export tool renders a session through it.
 //
-// Ardour 7.3 selects any other program by calling setParamNormalized on the
-// program parameter while holding a lock its restartComponent takes again,
-// and the controller answers a program change with
-// restartComponent(kParamValuesChanged) from inside that call: Ardour then
-// waits on itself. Only the start program, whose selection changes nothing,
-// is loaded here.
+// Ardour 7.3 selects a program by calling setParamNormalized on the program
+// parameter while holding a lock its restartComponent takes again: the
+// controller tells it of the new values only at its next call.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "tests/lv2/Process.h"
@@ -91,6 +90,23 @@ class ArdourVst3Test : public ScratchTest {
     return readSound(path(name + ".wav"));
   }
 
+  // The plug-in's controls as the saved session holds them, by name.
+  std::map<std::string, double> pluginControls(const std::string& name) const {
+    std::stringstream text;
+    text << std::ifstream(path(name) + "/" + name + ".ardour").rdbuf();
+    const std::string session = text.str();
+    const size_t start = session.find(std::string("type=\"vst3\" unique-id=\"") + kProcessorId + "\"");
+    if (start == std::string::npos) return {};
+    const size_t end = session.find("</Processor>", start);
+    static const std::regex control("<Controllable name=\"([^\"]*)\"[^>]* value=\"([^\"]*)\" parameter=");
+    std::map<std::string, double> controls;
+    for (std::sregex_iterator found(session.begin() + static_cast<std::ptrdiff_t>(start),
+                                    session.begin() + static_cast<std::ptrdiff_t>(end), control);
+         found != std::sregex_iterator(); ++found)
+      controls[(*found)[1].str()] = std::stod((*found)[2].str());
+    return controls;
+  }
+
   std::string scanned;
   Vst2Reference vst2;
 };
@@ -103,49 +119,48 @@ TEST_F(ArdourVst3Test, TheScannerFindsTheEffectUnderItsVst2DerivedId) {
   EXPECT_EQ(scanned.find("Skipping non-effect class: Audio Module Class"), std::string::npos);
 }
 
-// Ardour lists the program list's entries as the plug-in's programs, and
-// shows the 22 parameters under the VST 2 names with the start program's
-// values.
-TEST_F(ArdourVst3Test, ListsTheProgramsAndLoadsTheStartProgramAsVst2) {
+// Ardour lists the program list's entries as the plug-in's programs; each
+// one loaded, the 22 parameters Ardour holds (and saves) under the VST 2
+// names are that program's VST 2 values.
+TEST_F(ArdourVst3Test, LoadsEveryProgramWithItsVst2Values) {
   host::Plugin& names = vst2.plugin();
-  auto reference = vst2.newInstance();
-  const int start = reference->getProgram();
   std::vector<std::string> programs;
   for (int program = 0; program < names.effect().numPrograms; ++program)
     programs.push_back(names.getProgramNameIndexed(program));
-  std::istringstream lines(makeSession("programs", programs.at(static_cast<size_t>(start)), programs));
-  std::vector<std::string> listed;
-  size_t values = 0;
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    words >> kind;
-    if (kind == "program") {
-      std::string uri, label;
-      words >> uri;
-      std::getline(words >> std::ws, label);
+  for (int program = 0; program < names.effect().numPrograms; ++program) {
+    const std::string& label = programs.at(static_cast<size_t>(program));
+    SCOPED_TRACE(label);
+    const std::string name = "program" + std::to_string(program);
+    std::istringstream lines(makeSession(name, label, programs));
+    std::vector<std::string> listed;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string kind, uri, entry;
+      words >> kind >> uri;
+      if (kind != "program") continue;
+      std::getline(words >> std::ws, entry);
       EXPECT_NE(uri.find(kProcessorId), std::string::npos) << uri;
-      listed.push_back(label);
-    } else if (kind == "parameter") {
-      int index = 0;
-      double value = 0.0;
-      std::string title;
-      words >> index >> value;
-      std::getline(words >> std::ws, title);
-      for (int i = 0; i < 22; ++i) {
-        if (names.getParameterName(i) != title) continue;
-        EXPECT_EQ(static_cast<float>(value), reference->getParameter(i)) << title;
-        ++values;
-      }
+      listed.push_back(entry);
     }
+    EXPECT_EQ(listed, programs) << "every program of the plug-in's own list, by name";
+    auto reference = vst2.newInstance();
+    reference->setProgram(program);
+    const std::map<std::string, double> held = pluginControls(name);
+    size_t values = 0;
+    for (int i = 0; i < 22; ++i) {
+      const auto control = held.find(names.getParameterName(i));
+      if (control == held.end()) continue;
+      EXPECT_EQ(static_cast<float>(control->second), reference->getParameter(i)) << control->first;
+      ++values;
+    }
+    EXPECT_EQ(values, 22u) << "the 22 parameters under their VST 2 names";
   }
-  EXPECT_EQ(listed, programs) << "every program of the plug-in's own list, by name";
-  EXPECT_EQ(values, 22u) << "the 22 parameters under their VST 2 names";
 }
 
 TEST_F(ArdourVst3Test, ExportsASessionThroughThePlugin) {
   makeSession("plain");
-  makeSession("torvix", vst2.plugin().getProgramNameIndexed(vst2.newInstance()->getProgram()));
+  // A program other than the start program: a program change on the way.
+  makeSession("torvix", vst2.plugin().getProgramNameIndexed(0));
   const Sound plain = exportSession("plain");
   const Sound processed = exportSession("torvix");
   ASSERT_EQ(plain.frames(), kSessionFrames);
