@@ -76,7 +76,6 @@ abi::tresult Controller::initialize(abi::FUnknown*) {
 abi::tresult Controller::terminate() {
   return inPluginEnvironment([&]() -> abi::tresult {
     handler_.reset();
-    valuesChangedUnreported_ = false;
     dropPeer();
     initialised_ = false;
     return abi::kResultOk;

@@ -45,6 +45,19 @@ TEST_F(Vst3EditorTest, ServicedThroughTheHostsRunLoopOnly) {
   EXPECT_EQ(vst3->runLoop().timerCount(), 0u) << "unregistered by removed";
   EXPECT_EQ(vst3->runLoop().handlerCount(), 0u);
 }
+
+// With the editor open, the run loop's timer is the moment the host hears of
+// a program's values: not inside its setParamNormalized, and without any
+// further call of its own.
+TEST_F(Vst3EditorTest, AProgramsValuesReachTheHostFromTheRunLoopsTimer) {
+  openEditor();
+  const host::HandlerCall reread{host::HandlerCall::Restart, vst3::kParamValuesChanged};
+  vst3->handler().clear();
+  ASSERT_TRUE(vst3->setValue(programParameter(*vst3).id, 0.0));
+  EXPECT_TRUE(vst3->handler().calls().empty()) << "nothing from inside setParamNormalized";
+  editor->run(std::chrono::milliseconds(100));
+  EXPECT_EQ(vst3->handler().calls(), std::vector<host::HandlerCall>{reread}) << "told once";
+}
 #endif
 
 TEST_F(Vst3EditorTest, HostValuesAndProgramsShowOnTheSliders) {

@@ -162,16 +162,11 @@ TEST_F(Vst3BesideVst2Test, ProgramListIsTheVst2Programs) {
 
 // A program chosen on the controller shows its values at once; chosen in
 // the processor's parameter changes, it loads as VST 2's setProgram does,
-// which for the program already current keeps the values as they are.
+// which for the program already current keeps the values as they are. The
+// host hears of the new values once, at its next call to the controller,
+// never from inside its setParamNormalized.
 TEST_F(Vst3BesideVst2Test, SelectingAProgramLoadsItAsVst2Does) {
-  const auto history = [](host::Vst3Instance& vst3, int32_t program) {
-    auto first = changes();
-    first->add(1, 0, 0.123);
-    vst3.setValue(1, 0.123);
-    ASSERT_EQ(vst3.flush(*first), vst3::kResultOk);
-    vst3.handler().clear();
-    flushProgram(vst3, program);
-  };
+  const host::HandlerCall reread{host::HandlerCall::Restart, vst3::kParamValuesChanged};
   for (int32_t p = 0; p < 8; ++p) {
     auto vst3 = newVst3();
     auto vst2 = newVst2();
@@ -181,21 +176,26 @@ TEST_F(Vst3BesideVst2Test, SelectingAProgramLoadsItAsVst2Does) {
     EXPECT_EQ(current, vst2->getProgram() == p);
     vst2->setParameter(1, 0.123f);
     vst2->setProgram(p);
-    history(*vst3, p);
+    auto first = changes();
+    first->add(1, 0, 0.123);
+    vst3->setValue(1, 0.123);
+    ASSERT_EQ(vst3->flush(*first), vst3::kResultOk);
+    vst3->handler().clear();
+    flushProgram(*vst3, p);
+    EXPECT_TRUE(vst3->handler().calls().empty()) << "program " << p << ": nothing inside setParamNormalized";
+    // The host's next call, whichever it is, comes first.
+    EXPECT_EQ(vst3->value(selector.id), p / 7.0);
+    const std::vector<host::HandlerCall> told = vst3->handler().calls();
     for (vst3::ParamID id = 0; id < 22; ++id)
       EXPECT_EQ(vst3->value(id), vst2->getParameter(static_cast<int32_t>(id))) << "program " << p << ", " << id;
-    EXPECT_EQ(vst3->value(selector.id), p / 7.0);
-    const auto calls = vst3->handler().calls();
-    const bool reread =
-        std::find(calls.begin(), calls.end(),
-                  host::HandlerCall{host::HandlerCall::Restart, vst3::kParamValuesChanged}) != calls.end();
+    EXPECT_EQ(vst3->handler().calls(), told) << "told once";
     if (current) {
-      EXPECT_FALSE(reread) << "the current program " << p << ": nothing changed";
+      EXPECT_TRUE(told.empty()) << "the current program " << p << ": nothing changed";
       continue;
     }
     for (vst3::ParamID id = 0; id < 22; ++id)
       EXPECT_EQ(static_cast<float>(vst3->value(id)), factory::kPrograms[p].values[id]) << "program " << p;
-    EXPECT_TRUE(reread) << "the host rereads the values";
+    EXPECT_EQ(told, std::vector<host::HandlerCall>{reread}) << "the host rereads the values";
     // The processor took it too: a controller given its state shows them.
     const auto state = vst3->componentState();
     auto other = newVst3();
