@@ -14,7 +14,13 @@ namespace {
 // Never seen: the background picture covers the whole client area.
 constexpr ui::Colour kSilver = 0xC0C0C0;
 
-ui::Rect rect(const layout::Box& b) { return {b.left, b.top, b.width, b.height}; }
+// `within`: the parent's box at 100 %, for a box given in its coordinates.
+ui::Rect rect(const layout::Box& b, int percent, const layout::Box& within = {}) {
+  const layout::Box s = layout::scaled(b, percent, within.left, within.top);
+  return {s.left, s.top, s.width, s.height};
+}
+
+int validSize(int percent) { return layout::isOfferedSize(percent) ? percent : 100; }
 
 ui::Bitmap load(const art::File& file) { return ui::decodeBmp(file.bytes()); }
 
@@ -22,14 +28,12 @@ ui::MaskedImage masked(const art::File& image, const art::File& mask) { return {
 
 }  // namespace
 
-EditorWindow::EditorWindow(void* parent, ParameterLink& link)
-    : ui::Form("editor", layout::kClientWidth, layout::kClientHeight, kSilver, *textEngine),
+EditorWindow::EditorWindow(void* parent, ParameterLink& link, int percent)
+    : ui::Form("editor", widthAt(validSize(percent)), heightAt(validSize(percent)), kSilver, *textEngine),
       link_(link),
+      percent_(validSize(percent)),
       timer_(layout::kRedrawPeriodMs) {
-  buildLayout();
-  readout_->show(product::kEditorBanner.first, product::kEditorBanner.second);
-  // Below every value, so that the first refresh draws every slider.
-  std::fill_n(drawn_, kNamedParams, -1.0f);
+  startLayout();
   timer_.OnTimer = [this](ui::Timer&) { refresh(); };
   // The layout is composed before the window exists; from now on every
   // change is composed at once and waits to be painted.
@@ -39,33 +43,55 @@ EditorWindow::EditorWindow(void* parent, ParameterLink& link)
   };
 }
 
+void EditorWindow::startLayout() {
+  buildLayout();
+  readout_->show(product::kEditorBanner.first, product::kEditorBanner.second);
+  // Below every value, so that the first refresh draws every slider.
+  std::fill_n(drawn_, kNamedParams, -1.0f);
+}
+
 // In creation order: later controls lie above earlier ones.
 void EditorWindow::buildLayout() {
-  add(std::make_unique<ui::Picture>("background", rect(layout::kBackgroundControl), false, load(art::background)));
+  const int p = percent_;
+  const art::ArtSet& art = art::artAt(p);
+  add(std::make_unique<ui::Picture>("background", rect(layout::kBackgroundControl, p), false, load(art.background)));
 
-  auto surface = std::make_unique<ui::Picture>("slider surface", rect(layout::kSliderSurface), false);
+  auto surface = std::make_unique<ui::Picture>("slider surface", rect(layout::kSliderSurface, p), false);
   surface->setVisible(false);
   sliderArt_.reset(
-      new SliderArt{add(std::move(surface)), masked(art::bar, art::barMask), masked(art::knob, art::knobMask)});
+      new SliderArt{add(std::move(surface)), masked(art.bar, art.barMask), masked(art.knob, art.knobMask), p});
 
-  const ui::Bitmap strip = load(art::strip);
+  const ui::Bitmap strip = load(art.strip);
   for (const layout::SliderRow& row : layout::kRows) {
-    auto& panel = add(std::make_unique<ui::Panel>("slider row", rect(row.bounds)));
-    panel.add(
-        std::make_unique<ui::Picture>("strip", ui::Rect{0, 0, row.stripWidth, layout::kSliderHeight}, false, strip));
+    auto& panel = add(std::make_unique<ui::Panel>("slider row", rect(row.bounds, p)));
+    const ui::Rect stripArea = rect({row.bounds.left, row.bounds.top, row.stripWidth, layout::kSliderHeight}, p);
+    panel.add(std::make_unique<ui::Picture>("strip", ui::Rect{0, 0, stripArea.width, stripArea.height}, false, strip));
     for (int i = 0; i < row.sliderCount; ++i) {
       const layout::SliderPlace& place = row.sliders[i];
-      Slider& slider = panel.add(std::make_unique<Slider>(place.slot, place.left, *sliderArt_, link_));
+      const int left = layout::scaled(row.bounds.left + place.left, p) - layout::scaled(row.bounds.left, p);
+      Slider& slider = panel.add(std::make_unique<Slider>(place.slot, left, *sliderArt_, link_));
       slider.OnShowValue = [this](int32_t slot) { showValue(slot); };
       slider.OnRelease = [this] { refresh(); };
       sliders_[place.slot] = &slider;
     }
   }
 
-  auto& readoutPanel = add(std::make_unique<ui::Panel>("readout panel", rect(layout::kReadoutPanel)));
-  readoutPanel.add(
-      std::make_unique<ui::Picture>("readout backdrop", rect(layout::kReadoutBackdrop), false, load(art::backdrop)));
-  readout_ = &readoutPanel.add(std::make_unique<Readout>(rect(layout::kReadout), masked(art::plate, art::plateMask)));
+  auto& readoutPanel = add(std::make_unique<ui::Panel>("readout panel", rect(layout::kReadoutPanel, p)));
+  readoutPanel.add(std::make_unique<ui::Picture>(
+      "readout backdrop", rect(layout::kReadoutBackdrop, p, layout::kReadoutPanel), false, load(art.backdrop)));
+  readout_ = &readoutPanel.add(
+      std::make_unique<Readout>(rect(layout::kReadout, p, layout::kReadoutPanel), masked(art.plate, art.plateMask), p));
+}
+
+void EditorWindow::setSize(int percent) {
+  percent = validSize(percent);
+  if (percent == percent_) return;
+  percent_ = percent;
+  // The sliders go with the layout; each ends the edit it holds.
+  restart(widthAt(percent), heightAt(percent));
+  startLayout();
+  refresh();
+  if (native_) native_->resize(frame());
 }
 
 // The platform window goes first: it still refers to the framebuffer.

@@ -30,14 +30,15 @@ struct EditorText {
 
 class EditorWindow : private detail::EditorText, public ui::Form, private platform::WindowEvents {
  public:
-  static constexpr int kWidth = layout::kClientWidth;
-  static constexpr int kHeight = layout::kClientHeight;
+  // The client area at a size (layout::kSizes, in percent).
+  static constexpr int widthAt(int percent) { return layout::scaled(layout::kClientWidth, percent); }
+  static constexpr int heightAt(int percent) { return layout::scaled(layout::kClientHeight, percent); }
 
-  // Builds the whole layout, hidden. parent is the host's native window
-  // (HWND on Windows, an X11 Window id on Linux); with a null parent the
-  // window is composed headless (tests, screenshots). link must outlive
-  // the window.
-  EditorWindow(void* parent, ParameterLink& link);
+  // Builds the whole layout at `percent` (one of layout::kSizes; any other
+  // gives 100 %), hidden. parent is the host's native window (HWND on
+  // Windows, an X11 Window id on Linux); with a null parent the window is
+  // composed headless (tests, screenshots). link must outlive the window.
+  EditorWindow(void* parent, ParameterLink& link, int percent = 100);
   ~EditorWindow() override;
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
@@ -58,6 +59,12 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   void* nativeHandle() const { return native_ ? native_->handle() : nullptr; }
   int width() const { return bounds().width; }
   int height() const { return bounds().height; }
+  // The size the layout is built for, in percent.
+  int size() const { return percent_; }
+  // Builds the layout again at another size and resizes the native window
+  // to it; every slider shows its value at once. Never from inside one of
+  // the window's own handlers.
+  void setSize(int percent);
   void moveTo(int x, int y);
   void show();
   void hide();
@@ -88,9 +95,11 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   void onMouse(const platform::MouseEvent& event) override { dispatchMouse(event); }
   void onTimer() override { timer_.tick(); }
   void buildLayout();
+  void startLayout();
   void showValue(int32_t slot);
 
   ParameterLink& link_;
+  int percent_;
   ui::Timer timer_;
   std::unique_ptr<SliderArt> sliderArt_;
   Slider* sliders_[kNamedParams]{};

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "model/EditorLayout.h"
 #include "model/ParameterModel.h"
 #include "model/UserDecimalSeparator.h"
 
@@ -16,8 +17,11 @@ constexpr int kFontPoints = 10;
 
 }  // namespace
 
-Readout::Readout(const ui::Rect& bounds, ui::MaskedImage plate)
-    : ui::Picture("readout", bounds, true), plate_(std::move(plate)), separator_(userDecimalSeparator()) {}
+Readout::Readout(const ui::Rect& bounds, ui::MaskedImage plate, int percent)
+    : ui::Picture("readout", bounds, true),
+      plate_(std::move(plate)),
+      percent_(percent),
+      separator_(userDecimalSeparator()) {}
 
 void Readout::show(std::string_view label, std::string_view value) {
   ui::Canvas& c = canvas();
@@ -27,10 +31,11 @@ void Readout::show(std::string_view label, std::string_view value) {
   c.font.size = kFontPoints;
   c.font.name = "Arial";
   c.font.bold = false;
+  c.font.percent = percent_;
   std::string line(label);
   line += kSeparator;
   line += value;
-  c.textOut(kTextLeft, kTextTop, line);
+  c.textOut(layout::scaled(kTextLeft, percent_), layout::scaled(kTextTop, percent_), line);
 }
 
 void Readout::showParameter(int32_t slot, float value, SweepSync sync) {

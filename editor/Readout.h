@@ -13,7 +13,8 @@ namespace torvix {
 
 class Readout : public ui::Picture {
  public:
-  Readout(const ui::Rect& bounds, ui::MaskedImage plate);
+  // percent: the editor's size, which the text follows.
+  Readout(const ui::Rect& bounds, ui::MaskedImage plate, int percent);
 
   // "label :: value", on a fresh plate whatever was shown before.
   void show(std::string_view label, std::string_view value);
@@ -24,6 +25,7 @@ class Readout : public ui::Picture {
 
  private:
   ui::MaskedImage plate_;
+  const int percent_;
   // Read once, when the window is made.
   const char separator_;
 };

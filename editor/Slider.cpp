@@ -10,12 +10,12 @@ namespace {
 
 using platform::MouseButton;
 
-// The track runs from x = 10 to x = 90 of a slider: 1/80 per pixel.
+// At 100 % the track runs from x = 10 to x = 90 of a slider: 1/80 per pixel.
 constexpr int kTrackStart = 10;
-constexpr int kTrackPixels = 80;
+constexpr int kTrackEnd = 90;
 constexpr int kKnobOffset = 5;
 constexpr int kKnobTop = 2;
-// A fine drag moves the value by 1/1000 per pixel.
+// A fine drag moves the value by 1/1000 per pixel of the 100 % size.
 constexpr double kFinePixels = 1000.0;
 // What remains in the bar's masked corners; the finished picture's
 // bottom-left pixel, so the strip shows through there.
@@ -23,21 +23,29 @@ constexpr ui::Colour kSliderGround = 0x808080;
 
 float unitRange(float x) { return x < 0.0f ? 0.0f : x > 1.0f ? 1.0f : x; }
 
-float trackValue(int x) {
-  return unitRange(
-      static_cast<float>(std::clamp(x - kTrackStart, 0, kTrackPixels) / static_cast<double>(kTrackPixels)));
-}
-
 }  // namespace
 
 Slider::Slider(int32_t slot, int left, const SliderArt& art, ParameterLink& link)
-    : ui::Picture("slider", ui::Rect{left, 0, layout::kSliderWidth, layout::kSliderHeight}, true),
+    : ui::Picture("slider",
+                  ui::Rect{left, 0, layout::scaled(layout::kSliderWidth, art.percent),
+                           layout::scaled(layout::kSliderHeight, art.percent)},
+                  true),
       slot_(slot),
       art_(art),
+      trackStart_(layout::scaled(kTrackStart, art.percent)),
+      trackPixels_(layout::scaled(kTrackEnd, art.percent) - trackStart_),
+      knobOffset_(layout::scaled(kKnobOffset, art.percent)),
+      knobTop_(layout::scaled(kKnobTop, art.percent)),
+      finePixels_(kFinePixels * art.percent / 100.0),
       link_(link) {
   OnMouseDown = [this](ui::Control&, MouseButton button, bool shift, int x, int) { press(button, shift, x); };
   OnMouseMove = [this](ui::Control&, bool, int x, int) { move(x); };
   OnMouseUp = [this](ui::Control&, MouseButton, bool, int, int) { release(); };
+}
+
+float Slider::trackValue(int x) const {
+  return unitRange(
+      static_cast<float>(std::clamp(x - trackStart_, 0, trackPixels_) / static_cast<double>(trackPixels_)));
 }
 
 Slider::~Slider() {
@@ -67,7 +75,7 @@ void Slider::move(int x) {
       return;
     case Drag::Fine:
       // Always from the value at the press, never accumulated.
-      change(unitRange(static_cast<float>((x - kTrackStart) / kFinePixels + pressValue_)));
+      change(unitRange(static_cast<float>((x - trackStart_) / finePixels_ + pressValue_)));
       return;
   }
 }
@@ -87,14 +95,14 @@ void Slider::change(float value) {
 
 void Slider::draw(float value) {
   const double v = value;
-  const int left = roundIndex(static_cast<float>(kTrackPixels * v + kKnobOffset));
+  const int left = roundIndex(static_cast<float>(trackPixels_ * v + knobOffset_));
   ui::Canvas& back = art_.surface.canvas();
+  const ui::Rect whole{0, 0, width(), height()};
   // Filling covers what an outline in the same colour would.
   back.brushColour = kSliderGround;
-  back.fillRect({0, 0, layout::kSliderWidth, layout::kSliderHeight});
+  back.fillRect(whole);
   art_.bar.draw(back, 0, 0);
-  art_.knob.draw(back, left, kKnobTop);
-  const ui::Rect whole{0, 0, layout::kSliderWidth, layout::kSliderHeight};
+  art_.knob.draw(back, left, knobTop_);
   canvas().copyRect(whole, back, whole);
 }
 

@@ -1,7 +1,9 @@
 // A slider: a picture bound to one parameter slot. A left press starts a
 // drag (absolute: the value jumps to the pointer; with Shift, fine: 1/1000
-// per pixel from the value at the press), moves change the value, the
-// release ends the drag. Without a drag, a move shows the slot in the readout.
+// per pixel of the 100 % size from the value at the press), moves change the
+// value, the release ends the drag. Without a drag, a move shows the slot in
+// the readout. Every length is of the editor's size, so a drag moves the
+// value by the same amount per distance on the screen at every size.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@ struct SliderArt {
   ui::Picture& surface;
   ui::MaskedImage bar;
   ui::MaskedImage knob;
+  int percent;  // the editor's size
 };
 
 class Slider : public ui::Picture {
@@ -47,8 +50,18 @@ class Slider : public ui::Picture {
   void release();
   void change(float value);
 
+  // The slider's lengths at the editor's size.
+  int width() const { return bounds().width; }
+  int height() const { return bounds().height; }
+  float trackValue(int x) const;
+
   int32_t slot_;
   const SliderArt& art_;
+  const int trackStart_;
+  const int trackPixels_;
+  const int knobOffset_;
+  const int knobTop_;
+  const double finePixels_;
   ParameterLink& link_;
   Drag drag_ = Drag::None;
   float pressValue_ = 0.0f;

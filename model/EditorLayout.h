@@ -1,7 +1,8 @@
-// Where everything of the editor window lies, in pixels, designed at 96 dpi
-// and never scaled: which slot's slider sits where, and the readout. The
+// Where everything of the editor window lies, in pixels of the 100 % size
+// (designed at 96 dpi): which slot's slider sits where, and the readout. The
 // editor builds its controls from these tables and the artwork generator
-// paints the background to match them, so both read them from here.
+// paints the background to match them, so both read them from here. At the
+// other sizes every coordinate is scaled as one by `scaled`.
 #pragma once
 
 #include "model/Parameters.h"
@@ -75,5 +76,42 @@ inline constexpr Box kBackgroundControl{0, 0, 361, 401};
 inline constexpr Box kSliderSurface{115, 290, kSliderWidth, kSliderHeight};
 
 inline constexpr int kRedrawPeriodMs = 25;
+
+// The sizes the editor offers, in percent of the designed one; each has
+// artwork painted for it.
+inline constexpr int kSizes[] = {100, 125, 150, 175, 200};
+inline constexpr int kSizeCount = static_cast<int>(sizeof kSizes / sizeof kSizes[0]);
+
+// The offered size for a scale the host or the system asks for: the nearest
+// one at or above it, the largest for anything beyond, 100 % for anything
+// below or unreadable.
+constexpr int sizeForScale(double scale) {
+  if (!(scale > 1.0)) return 100;
+  for (const int size : kSizes)
+    if (size >= scale * 100.0 - 1e-6) return size;
+  return kSizes[kSizeCount - 1];
+}
+
+constexpr bool isOfferedSize(int percent) {
+  for (const int size : kSizes)
+    if (size == percent) return true;
+  return false;
+}
+
+// A coordinate or a length of the 100 % layout at `percent`, rounded half up.
+constexpr int scaled(int coordinate, int percent) {
+  const int product = coordinate * percent;
+  return product >= 0 ? (product + 50) / 100 : -((-product + 49) / 100);
+}
+
+// A box at `percent`: its corner where the window's scaled coordinates put
+// it, so that nothing drifts by rounding, and its size scaled as a size, so
+// that a control is as large as the picture painted for it at that size.
+// `origin` is where the box's parent lies on the window at 100 %.
+constexpr Box scaled(const Box& b, int percent, int originLeft = 0, int originTop = 0) {
+  return {scaled(originLeft + b.left, percent) - scaled(originLeft, percent),
+          scaled(originTop + b.top, percent) - scaled(originTop, percent), scaled(b.width, percent),
+          scaled(b.height, percent)};
+}
 
 }  // namespace torvix::layout

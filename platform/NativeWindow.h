@@ -52,6 +52,9 @@ class NativeWindow {
   virtual bool exists() = 0;
   virtual void setVisible(bool visible) = 0;
   virtual void moveTo(int x, int y) = 0;
+  // Shows another framebuffer (which must outlive the window) and takes its
+  // size, all of it waiting to be painted.
+  virtual void resize(const Framebuffer& frame) = 0;
   virtual int clientWidth() const = 0;
   virtual int clientHeight() const = 0;
   // Marks a rectangle of the framebuffer as waiting to be painted.

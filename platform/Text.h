@@ -44,8 +44,8 @@ class TextRasterizer {
   virtual TextMask render(std::string_view text, const FontSpec& font) = 0;
 };
 
-// The pixel height the toolkit gives a font of `points` on a 96 dpi screen:
-// the layout is designed at 96 dpi and never scaled.
-inline int pointsToPixels(int points) { return (points * 96 + 36) / 72; }
+// The pixel height the toolkit gives a font of `points` on a 96 dpi screen
+// (the layout's 100 %), and at `percent` of that size.
+inline int pointsToPixels(int points, int percent = 100) { return (points * 96 * percent + 3600) / 7200; }
 
 }  // namespace torvix::platform

@@ -54,7 +54,7 @@ void Canvas::textOut(int x, int y, std::string_view text) {
   Form* form = owner_.form();
   if (!form) throw std::logic_error("text needs a picture placed on a form");
   const platform::TextMask mask =
-      form->text().render(text, {font.name, platform::pointsToPixels(font.size), font.bold});
+      form->text().render(text, {font.name, platform::pointsToPixels(font.size, font.percent), font.bold});
   Bitmap& target = surface();
   const Rect area = Rect{x, y, mask.width, mask.height}.intersect(target.bounds());
   for (int ty = area.top; ty < area.bottom(); ++ty) {

@@ -15,7 +15,8 @@ class Picture;
 
 struct Font {
   std::string name = "Arial";
-  int size = 8;  // points, at the layout's 96 dpi
+  int size = 8;       // points, at the layout's 96 dpi
+  int percent = 100;  // the size of the layout the text is drawn for
   Colour colour = 0;
   bool bold = false;
 };

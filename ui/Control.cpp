@@ -32,6 +32,12 @@ void Control::invalidate(const Rect& area) {
 
 void Control::areaChanged(const Rect&) {}
 
+void Control::clearAndResize(int width, int height) {
+  children_.clear();
+  bounds_.width = width;
+  bounds_.height = height;
+}
+
 Control* Control::controlAt(int x, int y) {
   if (!visible_ || !Rect{0, 0, bounds_.width, bounds_.height}.contains(x, y)) return nullptr;
   for (const bool windowedPass : {true, false}) {

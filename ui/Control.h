@@ -65,6 +65,8 @@ class Control {
 
  protected:
   virtual bool windowed() const { return false; }
+  // Takes every control placed on this one away, and resizes this one.
+  void clearAndResize(int width, int height);
   // Paints this control's own pixels (not its children's) inside `clip`.
   virtual void paint(Bitmap& target, const Rect& clip, int originX, int originY) const = 0;
   // Reached on the root with a changed rectangle in its coordinates.

@@ -10,6 +10,12 @@ Form::Form(std::string name, int clientWidth, int clientHeight, Colour colour, p
       text_(text),
       frame_(clientWidth, clientHeight, colour) {}
 
+void Form::restart(int clientWidth, int clientHeight) {
+  captured_ = nullptr;
+  clearAndResize(clientWidth, clientHeight);
+  frame_ = Bitmap(clientWidth, clientHeight, colour_);
+}
+
 void Form::paint(Bitmap& target, const Rect& clip, int, int) const { target.fill(clip, colour_); }
 
 void Form::areaChanged(const Rect& area) {

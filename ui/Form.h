@@ -21,6 +21,11 @@ class Form : public Control {
   const Bitmap& framebuffer() const { return frame_; }
   platform::Framebuffer frame() const { return {frame_.data(), frame_.width(), frame_.height()}; }
 
+  // Takes every control away and makes the client area of the new size,
+  // in the form's colour: the start of a new layout. Never from inside a
+  // control's own handler.
+  void restart(int clientWidth, int clientHeight);
+
   // Told of every rectangle (client coordinates) composed again.
   std::function<void(const Rect&)> OnAreaChanged;
 

@@ -1,5 +1,6 @@
 // The editor's bitmaps, embedded in the library at build time from the
-// files beside this header, so that the plug-in stays one file.
+// files beside this header (100 %) and in its subfolders (the other sizes,
+// by percentage), so that the plug-in stays one file.
 #pragma once
 
 #include <cstddef>
@@ -25,5 +26,14 @@ extern const File knob;
 extern const File knobMask;
 extern const File plate;
 extern const File plateMask;
+
+// Every picture of one size, by value: a set holds copies of the handles.
+struct ArtSet {
+  File background, strip, backdrop, bar, barMask, knob, knobMask, plate, plateMask;
+};
+
+// The pictures painted for a size (layout::kSizes); the 100 % ones for a
+// size without its own.
+const ArtSet& artAt(int percent);
 
 }  // namespace torvix::art

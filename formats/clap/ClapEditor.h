@@ -18,8 +18,8 @@ class ClapPlugin;
 
 class ClapEditor {
  public:
-  static constexpr uint32_t kWidth = EditorWindow::kWidth;
-  static constexpr uint32_t kHeight = EditorWindow::kHeight;
+  static constexpr uint32_t kWidth = EditorWindow::widthAt(100);
+  static constexpr uint32_t kHeight = EditorWindow::heightAt(100);
   // How often the host's timer services the window: often enough for the
   // editor's own 25 ms redraw timer.
   static constexpr uint32_t kHostTimerPeriodMs = 16;

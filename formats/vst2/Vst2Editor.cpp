@@ -7,8 +7,8 @@ vst2::ERect* Vst2Editor::rect() {
   // window from this answer before the first open.
   rect_.top = 0;
   rect_.left = 0;
-  rect_.bottom = EditorWindow::kHeight;
-  rect_.right = EditorWindow::kWidth;
+  rect_.bottom = EditorWindow::heightAt(100);
+  rect_.right = EditorWindow::widthAt(100);
   return &rect_;
 }
 

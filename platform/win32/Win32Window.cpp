@@ -60,11 +60,10 @@ class Win32Window final : public NativeWindow {
  public:
   Win32Window(const Framebuffer& frame, WindowEvents& events) : frame_(frame), events_(events) {
     bitmapInfo_.bmiHeader.biSize = sizeof bitmapInfo_.bmiHeader;
-    bitmapInfo_.bmiHeader.biWidth = frame.width;
-    bitmapInfo_.bmiHeader.biHeight = -frame.height;  // top row first
     bitmapInfo_.bmiHeader.biPlanes = 1;
     bitmapInfo_.bmiHeader.biBitCount = 32;
     bitmapInfo_.bmiHeader.biCompression = BI_RGB;
+    describeFrame();
   }
 
   ~Win32Window() override {
@@ -96,6 +95,14 @@ class Win32Window final : public NativeWindow {
 
   void moveTo(int x, int y) override {
     if (hwnd_) SetWindowPos(hwnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void resize(const Framebuffer& frame) override {
+    frame_ = frame;
+    describeFrame();
+    if (!hwnd_) return;
+    SetWindowPos(hwnd_, nullptr, 0, 0, frame_.width, frame_.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
   }
 
   int clientWidth() const override { return frame_.width; }
@@ -170,6 +177,11 @@ class Win32Window final : public NativeWindow {
   void attach(HWND hwnd) { hwnd_ = hwnd; }
 
  private:
+  void describeFrame() {
+    bitmapInfo_.bmiHeader.biWidth = frame_.width;
+    bitmapInfo_.bmiHeader.biHeight = -frame_.height;  // top row first
+  }
+
   void mouse(MouseEvent::Kind kind, MouseButton button, WPARAM wParam, LPARAM lParam) {
     // Signed: under capture the pointer may be left of or above the window.
     const int x = static_cast<short>(LOWORD(lParam));

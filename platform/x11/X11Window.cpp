@@ -109,12 +109,7 @@ class X11Window final : public NativeWindow {
         timer_(std::chrono::milliseconds(timerMs)),
         nextTick_(Clock::now() + timer_),
         events_(events) {
-    // Bytes of one PutImage request beyond its pixels.
-    constexpr uint32_t kPutImageHeader = 24;
-    const uint64_t maxBytes = uint64_t{xcb_get_maximum_request_length(connection_)} * 4;
-    const uint64_t rowBytes = uint64_t(frame_.width) * 4;
-    rowsPerRequest_ =
-        static_cast<int>(std::clamp<uint64_t>((maxBytes - kPutImageHeader) / rowBytes, 1, uint64_t(frame_.height)));
+    fitRequests();
   }
 
   ~X11Window() override {
@@ -166,6 +161,17 @@ class X11Window final : public NativeWindow {
     xcb_flush(connection_);
   }
 
+  void resize(const Framebuffer& frame) override {
+    frame_ = frame;
+    fitRequests();
+    dirty_ = {};
+    dirty_.add(0, frame_.height);
+    if (!alive()) return;
+    const uint32_t size[] = {static_cast<uint32_t>(frame_.width), static_cast<uint32_t>(frame_.height)};
+    xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    flush();
+  }
+
   int clientWidth() const override { return frame_.width; }
   int clientHeight() const override { return frame_.height; }
 
@@ -209,6 +215,16 @@ class X11Window final : public NativeWindow {
   // False once the window is gone under us (the host destroyed its parent)
   // or the connection broke: from then on nothing more is sent.
   bool alive() const { return !destroyed_ && xcb_connection_has_error(connection_) == 0; }
+
+  // As many rows per PutImage request as the server takes.
+  void fitRequests() {
+    // Bytes of one PutImage request beyond its pixels.
+    constexpr uint32_t kPutImageHeader = 24;
+    const uint64_t maxBytes = uint64_t{xcb_get_maximum_request_length(connection_)} * 4;
+    const uint64_t rowBytes = uint64_t(frame_.width) * 4;
+    rowsPerRequest_ =
+        static_cast<int>(std::clamp<uint64_t>((maxBytes - kPutImageHeader) / rowBytes, 1, uint64_t(frame_.height)));
+  }
 
   void handle(const xcb_generic_event_t& event) {
     switch (event.response_type & 0x7F) {

@@ -9,9 +9,9 @@ namespace torvix::artgen {
 
 inline constexpr Colour kField = 0x668494;
 
-Bitmap background(platform::TextRasterizer& text);
+Bitmap background(platform::TextRasterizer& text, ArtScale scale);
 
 // The product name along the bottom, painted over what `target` holds.
-void paintTitle(Bitmap& target, platform::TextRasterizer& text);
+void paintTitle(Bitmap& target, platform::TextRasterizer& text, ArtScale scale);
 
 }  // namespace torvix::artgen

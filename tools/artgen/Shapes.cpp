@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/EditorLayout.h"
+
 namespace torvix::artgen {
 
 Colour lerp(Colour a, Colour b, double t) {
@@ -30,8 +32,11 @@ bool SpanShape::contains(int x, int y) const {
   return x >= l && x <= width - 1 - r;
 }
 
-bool SpanShape::onEdge(int x, int y) const {
-  return contains(x, y) && (!contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1));
+bool SpanShape::withinEdge(int x, int y, int thickness) const {
+  if (!contains(x, y)) return false;
+  for (int d = 1; d <= thickness; ++d)
+    if (!contains(x - d, y) || !contains(x + d, y) || !contains(x, y - d) || !contains(x, y + d)) return true;
+  return false;
 }
 
 int SpanShape::fromEnd(int x, int y) const {
@@ -55,5 +60,20 @@ SpanShape symmetricShape(int width, int height, const std::vector<std::pair<int,
   }
   return shape;
 }
+
+SpanShape roundedShape(int width, int height, double radius) {
+  SpanShape shape{width, std::vector<std::pair<int, int>>(static_cast<size_t>(height), {0, 0})};
+  for (int y = 0; y < height; ++y) {
+    int left = 0;
+    while (left < width / 2 && roundedRectDistance(left + 0.5, y + 0.5, 0, 0, width, height, radius) > 0) ++left;
+    // Symmetric: the right end is the left end mirrored.
+    shape.inset[static_cast<size_t>(y)] = {left, left};
+  }
+  return shape;
+}
+
+int ArtScale::px(int designed) const { return layout::scaled(designed, percent); }
+
+int ArtScale::line() const { return std::max(1, px(1)); }
 
 }  // namespace torvix::artgen

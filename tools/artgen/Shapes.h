@@ -30,7 +30,10 @@ struct SpanShape {
   int height() const { return static_cast<int>(inset.size()); }
   bool contains(int x, int y) const;
   // A pixel of the shape with a four-neighbour outside it.
-  bool onEdge(int x, int y) const;
+  bool onEdge(int x, int y) const { return withinEdge(x, y, 1); }
+  // A pixel of the shape with a pixel outside it at most `thickness` steps
+  // away along its row or column: the edge `thickness` pixels wide.
+  bool withinEdge(int x, int y, int thickness) const;
   // Horizontal distance to the nearer end of the pixel's row.
   int fromEnd(int x, int y) const;
   // White where the shape is not: the see-through mask of an image list.
@@ -40,5 +43,19 @@ struct SpanShape {
 // Both ends mirror each other: the row insets of the top half, the middle
 // rows full width, the bottom half mirrored from the top.
 SpanShape symmetricShape(int width, int height, const std::vector<std::pair<int, int>>& topInsets);
+// A rectangle with its corners rounded by `radius`: the pixels whose centre
+// lies inside it.
+SpanShape roundedShape(int width, int height, double radius);
 
+// The artwork's scale: a size of the editor in percent. Coordinates and
+// lengths of the designed (100 %) pictures become pixels at this size.
+struct ArtScale {
+  int percent = 100;
+  double factor() const { return percent / 100.0; }
+  int px(int designed) const;
+  // The designed row or column a pixel at this size lies in.
+  int designed(int pixel) const { return pixel * 100 / percent; }
+  // An edge of one designed pixel, in whole pixels at this size.
+  int line() const;
+};
 }  // namespace torvix::artgen

@@ -28,11 +28,12 @@ inline constexpr TrackColours kBarTrack{0x394141, 0x8B9C9C, 0x7B838B, 0xC5CDCD, 
 inline constexpr Colour kStripGap = 0x608090;
 inline constexpr Colour kBackdropField = 0x62808E;
 
-Sprite bar();
-Sprite knob();
-Sprite readoutPlate();
+// Each painted for the scale's size.
+Sprite bar(ArtScale scale);
+Sprite knob(ArtScale scale);
+Sprite readoutPlate(ArtScale scale);
 // Three tracks with the knob printed at the value-0 position.
-Bitmap strip();
-Bitmap readoutBackdrop();
+Bitmap strip(ArtScale scale);
+Bitmap readoutBackdrop(ArtScale scale);
 
 }  // namespace torvix::artgen

@@ -14,15 +14,16 @@ namespace {
 constexpr int kScale = 4;
 constexpr const char* kTitle = "TORVIX";
 constexpr int kEmPixels = 48;  // capitals about 33 pixels high
-constexpr int kInkLeft = 5;
-constexpr int kInkRight = 338;
-constexpr int kBaseline = 384;
-constexpr int kAreaLeft = 2;
-constexpr int kAreaTop = 344;
-constexpr int kAreaRight = 342;
-constexpr int kAreaBottom = 388;
-constexpr double kStroke = 1.6;      // pixels of blue inside the outline
-constexpr double kGlowRadius = 1.7;  // pixels; the glow fades over about twice that
+// Where the title lies at 100 %.
+constexpr int kDesignedInkLeft = 5;
+constexpr int kDesignedInkRight = 338;
+constexpr int kDesignedBaseline = 384;
+constexpr int kDesignedAreaLeft = 2;
+constexpr int kDesignedAreaTop = 344;
+constexpr int kDesignedAreaRight = 342;
+constexpr int kDesignedAreaBottom = 388;
+constexpr double kDesignedStroke = 1.6;      // pixels of blue inside the outline
+constexpr double kDesignedGlowRadius = 1.7;  // pixels; the glow fades over about twice that
 constexpr double kGlowStrength = 0.85;
 constexpr Colour kStrokeColour = 0x5070AF;
 constexpr Colour kInside = 0xFFFFFF;
@@ -62,8 +63,17 @@ std::vector<double> distanceTo(const std::vector<bool>& target, int w, int h) {
 
 }  // namespace
 
-void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
-  const platform::TextMask mask = text.render(kTitle, {"Arial", kEmPixels * kScale, true});
+void paintTitle(Bitmap& target, platform::TextRasterizer& text, ArtScale s) {
+  const int titleLeft = s.px(kDesignedInkLeft);
+  const int titleRight = s.px(kDesignedInkRight);
+  const int baseline = s.px(kDesignedBaseline);
+  const int areaLeft = s.px(kDesignedAreaLeft);
+  const int areaTop = s.px(kDesignedAreaTop);
+  const int areaRight = s.px(kDesignedAreaRight);
+  const int areaBottom = s.px(kDesignedAreaBottom);
+  const double stroke = kDesignedStroke * s.factor();
+  const double glowRadius = kDesignedGlowRadius * s.factor();
+  const platform::TextMask mask = text.render(kTitle, {"Arial", s.px(kEmPixels) * kScale, true});
   int inkLeft = mask.width;
   int inkRight = 0;
   for (int y = 0; y < mask.height; ++y) {
@@ -73,13 +83,13 @@ void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
       inkRight = std::max(inkRight, x + 1);
     }
   }
-  // Stretched sideways to run from kInkLeft to kInkRight.
-  const double stretch = static_cast<double>((kInkRight - kInkLeft) * kScale) / (inkRight - inkLeft);
-  const int w = (kAreaRight - kAreaLeft) * kScale;
-  const int h = (kAreaBottom - kAreaTop) * kScale;
+  // Stretched sideways to run from titleLeft to titleRight.
+  const double stretch = static_cast<double>((titleRight - titleLeft) * kScale) / (inkRight - inkLeft);
+  const int w = (areaRight - areaLeft) * kScale;
+  const int h = (areaBottom - areaTop) * kScale;
   const auto sample = [&](int hx, int hy) {
-    const double u = inkLeft + ((kAreaLeft - kInkLeft) * kScale + hx + 0.5) / stretch - 0.5;
-    const int v = hy + (kAreaTop - kBaseline) * kScale + mask.ascent;
+    const double u = inkLeft + ((areaLeft - titleLeft) * kScale + hx + 0.5) / stretch - 0.5;
+    const int v = hy + (areaTop - baseline) * kScale + mask.ascent;
     if (v < 0 || v >= mask.height || u < 0 || u >= mask.width - 1) return 0.0;
     const int u0 = static_cast<int>(u);
     const double f = u - u0;
@@ -93,22 +103,22 @@ void paintTitle(Bitmap& target, platform::TextRasterizer& text) {
   const std::vector<double> toInside = distanceTo(inside, w, h);
   const std::vector<double> toOutside = distanceTo(outside, w, h);
 
-  for (int py = kAreaTop; py < kAreaBottom; ++py) {
-    for (int px = kAreaLeft; px < kAreaRight; ++px) {
+  for (int py = areaTop; py < areaBottom; ++py) {
+    for (int px = areaLeft; px < areaRight; ++px) {
       double r = 0, g = 0, b = 0, alpha = 0;
       for (int sy = 0; sy < kScale; ++sy) {
         for (int sx = 0; sx < kScale; ++sx) {
-          const size_t i = static_cast<size_t>(((py - kAreaTop) * kScale + sy) * w + (px - kAreaLeft) * kScale + sx);
+          const size_t i = static_cast<size_t>(((py - areaTop) * kScale + sy) * w + (px - areaLeft) * kScale + sx);
           Colour c;
           double a;
           if (inside[i]) {
             const double depth = (toOutside[i] - 0.5) / kScale;
-            c = depth < kStroke ? kStrokeColour : kInside;
+            c = depth < stroke ? kStrokeColour : kInside;
             a = 1.0;
           } else {
             const double away = (toInside[i] - 0.5) / kScale;
             c = kGlow;
-            a = kGlowStrength * std::exp(-(away * away) / (2 * kGlowRadius * kGlowRadius));
+            a = kGlowStrength * std::exp(-(away * away) / (2 * glowRadius * glowRadius));
           }
           r += a * ui::red(c);
           g += a * ui::green(c);
