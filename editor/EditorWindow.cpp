@@ -4,8 +4,11 @@
 #include <memory>
 
 #include "editor/art/Artwork.h"
+#include "model/Presets.h"
 #include "model/ProductIdentity.h"
 #include "model/SweepSync.h"
+#include "model/ValueFromText.h"
+#include "platform/UserSettings.h"
 #include "ui/BmpFile.h"
 #include "ui/Panel.h"
 
@@ -13,6 +16,9 @@ namespace torvix {
 namespace {
 // Never seen: the background picture covers the whole client area.
 constexpr ui::Colour kSilver = 0xC0C0C0;
+// The wheel and the arrow keys: steps of 1/100 of the range, with Shift 1/1000.
+constexpr double kStep = 0.01;
+constexpr double kFineStep = 0.001;
 
 // `within`: the parent's box at 100 %, for a box given in its coordinates.
 ui::Rect rect(const layout::Box& b, int percent, const layout::Box& within = {}) {
@@ -28,9 +34,10 @@ ui::MaskedImage masked(const art::File& image, const art::File& mask) { return {
 
 }  // namespace
 
-EditorWindow::EditorWindow(void* parent, ParameterLink& link, int percent)
+EditorWindow::EditorWindow(void* parent, ParameterLink& link, int percent, HostLink* host)
     : ui::Form("editor", widthAt(validSize(percent)), heightAt(validSize(percent)), kSilver, *textEngine),
       link_(link),
+      host_(host),
       percent_(validSize(percent)),
       timer_(layout::kRedrawPeriodMs) {
   startLayout();
@@ -83,15 +90,24 @@ void EditorWindow::buildLayout() {
       std::make_unique<Readout>(rect(layout::kReadout, p, layout::kReadoutPanel), masked(art.plate, art.plateMask), p));
 }
 
+int EditorWindow::openingSize(double hostScale) {
+  const int chosen = platform::readChosenSize(platform::userSettingsPath());
+  return layout::isOfferedSize(chosen) ? chosen : layout::sizeForScale(hostScale);
+}
+
 void EditorWindow::setSize(int percent) {
   percent = validSize(percent);
   if (percent == percent_) return;
   percent_ = percent;
+  // The field and the menu close with the layout they lie on.
+  entry_.reset();
+  menu_ = nullptr;
   // The sliders go with the layout; each ends the edit it holds.
   restart(widthAt(percent), heightAt(percent));
   startLayout();
   refresh();
   if (native_) native_->resize(frame());
+  updateKeyboard();
 }
 
 // The platform window goes first: it still refers to the framebuffer.
@@ -148,7 +164,202 @@ const Slider* EditorWindow::slider(int32_t slot) const {
 }
 
 void EditorWindow::showValue(int32_t slot) {
-  readout_->showParameter(slot, link_.value(slot), sweepSyncOf(link_.value(ParamSweepSync)));
+  // The field keeps its text while the pointer moves over other sliders.
+  if (!entry_) readout_->showParameter(slot, link_.value(slot), sweepSync());
+}
+
+SweepSync EditorWindow::sweepSync() const { return sweepSyncOf(link_.value(ParamSweepSync)); }
+
+void EditorWindow::onMouse(const platform::MouseEvent& event) {
+  if (event.kind == platform::MouseEvent::Kind::Leave) pointerX_ = pointerY_ = -1;
+  handleMouse(event);
+  applyPendingSize();
+  updateKeyboard();
+}
+
+void EditorWindow::updateKeyboard() {
+  const bool wanted = entry_ || menu_;
+  if (wanted == holdsKeyboard_ || !native_) return;
+  holdsKeyboard_ = wanted;
+  if (wanted) {
+    native_->takeKeyboard();
+  } else {
+    native_->giveBackKeyboard();
+  }
+}
+
+void EditorWindow::handleMouse(const platform::MouseEvent& event) {
+  using Kind = platform::MouseEvent::Kind;
+  using platform::MouseButton;
+  if (event.kind == Kind::Move || event.kind == Kind::Down || event.kind == Kind::Wheel) {
+    pointerX_ = event.x;
+    pointerY_ = event.y;
+  }
+  if (menu_) {
+    const ui::Rect at = menu_->formRect();
+    const int item = menu_->itemAt(event.x - at.left, event.y - at.top);
+    if (event.kind == Kind::Move) menu_->highlight(item);
+    if (event.kind != Kind::Down) return;
+    // A click on an item picks it; any other click only closes the menu.
+    const std::optional<EditorMenu::Item> picked =
+        item >= 0 ? std::optional<EditorMenu::Item>(menu_->item(item)) : std::nullopt;
+    closeMenu();
+    if (picked) pick(*picked);
+    return;
+  }
+  if (entry_ && event.kind == Kind::Down) {
+    // A click anywhere cancels the field; a right-click on a slider opens
+    // the next one at once.
+    closeField(false);
+    if (event.button != MouseButton::Right || !sliderAt(event.x, event.y)) return;
+  }
+  Slider* slider = sliderAt(event.x, event.y);
+  switch (event.kind) {
+    case Kind::Wheel:
+      if (slider && event.notches != 0)
+        for (int notch = 0; notch < std::abs(event.notches); ++notch)
+          nudge(slider->slot(), event.notches > 0 ? 1 : -1, event.shift);
+      return;
+    case Kind::Down:
+      if (slider && event.button == MouseButton::Left && (event.control || event.doubleClick)) {
+        resetToFactory(slider->slot());
+        return;
+      }
+      if (event.button == MouseButton::Right) {
+        if (slider) {
+          openField(slider->slot());
+        } else {
+          openMenu(event.x, event.y);
+        }
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  dispatchMouse(event);
+}
+
+bool EditorWindow::onKey(const platform::KeyEvent& event) {
+  const bool used = handleKey(event);
+  updateKeyboard();
+  return used;
+}
+
+bool EditorWindow::handleKey(const platform::KeyEvent& event) {
+  using platform::Key;
+  if (menu_) {
+    if (event.key == Key::Escape) closeMenu();
+    return true;
+  }
+  if (entry_) {
+    switch (entry_->key(event)) {
+      case ValueEntry::Outcome::Typing:
+        readout_->showField(entry_->slot(), entry_->text());
+        break;
+      case ValueEntry::Outcome::Apply:
+        closeField(true);
+        break;
+      case ValueEntry::Outcome::Cancel:
+        closeField(false);
+        break;
+    }
+    return true;
+  }
+  const int steps = event.key == Key::Right || event.key == Key::Up    ? 1
+                    : event.key == Key::Left || event.key == Key::Down ? -1
+                                                                       : 0;
+  Slider* slider = sliderAt(pointerX_, pointerY_);
+  if (steps == 0 || !slider) return false;
+  nudge(slider->slot(), steps, event.shift);
+  return true;
+}
+
+Slider* EditorWindow::sliderAt(int x, int y) {
+  const ui::Control* hit = controlAt(x, y);
+  for (Slider* slider : sliders_)
+    if (slider == hit) return slider;
+  return nullptr;
+}
+
+void EditorWindow::setByGesture(int32_t slot, float value) {
+  link_.beginEdit(slot);
+  link_.changeEdit(slot, value);
+  link_.endEdit(slot);
+  const float now = link_.value(slot);
+  sliders_[slot]->draw(now);
+  drawn_[slot] = now;
+  if (!entry_) readout_->showParameter(slot, now, sweepSync());
+}
+
+void EditorWindow::nudge(int32_t slot, int steps, bool fine) {
+  const double moved = link_.value(slot) + steps * (fine ? kFineStep : kStep);
+  setByGesture(slot, static_cast<float>(std::clamp(moved, 0.0, 1.0)));
+}
+
+void EditorWindow::resetToFactory(int32_t slot) {
+  if (!host_) return;
+  const int32_t program = host_->currentProgram();
+  if (program < 0 || program >= kProgramCount) return;
+  setByGesture(slot, kPresets[static_cast<size_t>(program)].values[slot]);
+}
+
+void EditorWindow::openField(int32_t slot) {
+  entry_.emplace(slot, readout_->valueText(slot, link_.value(slot), sweepSync()));
+  readout_->showField(slot, entry_->text());
+}
+
+void EditorWindow::closeField(bool apply) {
+  const ValueEntry entry = *entry_;
+  entry_.reset();
+  float value = 0.0f;
+  // The text the hosts' own fields read, in the user's separator or either usual one.
+  if (apply && parameterValueFromText(entry.slot(), entry.text(), readout_->separator(), value, sweepSync())) {
+    setByGesture(entry.slot(), value);
+  } else {
+    // Unreadable or cancelled: the value stays, and its text shows again.
+    readout_->showParameter(entry.slot(), link_.value(entry.slot()), sweepSync());
+  }
+}
+
+void EditorWindow::openMenu(int x, int y) {
+  std::vector<EditorMenu::Item> items;
+  if (host_) {
+    const int32_t current = host_->currentProgram();
+    for (int32_t program = 0; program < kProgramCount; ++program)
+      items.push_back({EditorMenu::Item::Kind::Program, program, host_->programName(program), program == current});
+  }
+  for (const int size : layout::kSizes)
+    items.push_back({EditorMenu::Item::Kind::Size, size, std::to_string(size) + " %", size == percent_});
+  menu_ = &add(std::make_unique<EditorMenu>(std::move(items), x, y, width(), height(), percent_));
+  menu_->paintItems();
+  const ui::Rect at = menu_->formRect();
+  menu_->highlight(menu_->itemAt(x - at.left, y - at.top));
+}
+
+void EditorWindow::closeMenu() {
+  remove(*menu_);
+  menu_ = nullptr;
+}
+
+void EditorWindow::pick(const EditorMenu::Item& item) {
+  if (item.kind == EditorMenu::Item::Kind::Program) {
+    host_->selectProgram(item.value);
+    refresh();
+    return;
+  }
+  if (item.value == percent_) return;
+  if (host_ && !host_->requestSize(widthAt(item.value), heightAt(item.value))) return;
+  pendingSize_ = item.value;
+  // Remembered for every editor the user opens from now on, in any host.
+  platform::writeChosenSize(platform::userSettingsPath(), item.value);
+}
+
+void EditorWindow::applyPendingSize() {
+  if (pendingSize_ == 0) return;
+  const int size = pendingSize_;
+  pendingSize_ = 0;
+  setSize(size);
 }
 
 }  // namespace torvix

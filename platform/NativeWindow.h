@@ -11,11 +11,25 @@ namespace torvix::platform {
 enum class MouseButton : uint8_t { None, Left, Middle, Right };
 
 struct MouseEvent {
-  enum class Kind : uint8_t { Down, Move, Up };
+  // Leave: the pointer left the window (not while a button holds it).
+  enum class Kind : uint8_t { Down, Move, Up, Wheel, Leave };
   Kind kind;
   int x;  // client coordinates of the editor window
   int y;
-  MouseButton button;  // the button pressed or released; None for moves
+  MouseButton button;  // the button pressed or released; None for moves and the wheel
+  bool shift;
+  bool control = false;
+  // A press of the left button that is the second of a double-click, as the
+  // window system's own timing and distance tell it.
+  bool doubleClick = false;
+  int notches = 0;  // the wheel: notches turned, away from the user positive
+};
+
+enum class Key : uint8_t { None, Character, Backspace, Enter, Escape, Left, Right, Up, Down };
+
+struct KeyEvent {
+  Key key;
+  char32_t character;  // for Key::Character: the character typed
   bool shift;
 };
 
@@ -30,8 +44,16 @@ class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
   virtual void onMouse(const MouseEvent& event) = 0;
+  // A key pressed while the window has the keyboard; false when the editor
+  // has no use for it.
+  virtual bool onKey(const KeyEvent& event) = 0;
   virtual void onTimer() = 0;
 };
+
+// The scale the system gives the host's window (1 at 96 dpi): on Windows
+// the DPI of that window as Windows reports it for its monitor; on Linux
+// GDK_SCALE, then the X resource Xft.dpi / 96. 1 when nothing says.
+double systemScale(void* parent);
 
 class NativeWindow {
  public:
@@ -57,6 +79,12 @@ class NativeWindow {
   virtual void resize(const Framebuffer& frame) = 0;
   virtual int clientWidth() const = 0;
   virtual int clientHeight() const = 0;
+  // Asks the window system for the keyboard (where it lets a child window
+  // take it), remembering who had it; giveBackKeyboard hands it back. Only
+  // in between does the window take keys, so that a host's own shortcuts
+  // keep working over the editor.
+  virtual void takeKeyboard() = 0;
+  virtual void giveBackKeyboard() = 0;
   // Marks a rectangle of the framebuffer as waiting to be painted.
   virtual void invalidate(int x, int y, int width, int height) = 0;
   // Paints every waiting rectangle now.

@@ -50,7 +50,7 @@ void Canvas::copyRect(const Rect& to, Canvas& source, const Rect& from) {
   changed(to);
 }
 
-void Canvas::textOut(int x, int y, std::string_view text) {
+int Canvas::textOut(int x, int y, std::string_view text) {
   Form* form = owner_.form();
   if (!form) throw std::logic_error("text needs a picture placed on a form");
   const platform::TextMask mask =
@@ -64,6 +64,7 @@ void Canvas::textOut(int x, int y, std::string_view text) {
     }
   }
   changed(area);
+  return mask.width;
 }
 
 }  // namespace torvix::ui

@@ -40,8 +40,9 @@ class Canvas {
   void copyRect(const Rect& to, Canvas& source, const Rect& from);
   // Draws one line in the font with the top-left corner of its cell at
   // (x, y), on a clear background: the picture shows between the letters.
-  // What runs past the picture's edges is cut off.
-  void textOut(int x, int y, std::string_view text);
+  // What runs past the picture's edges is cut off. Answers the width of
+  // the line's cell, where a next text would start.
+  int textOut(int x, int y, std::string_view text);
 
   const Bitmap& bitmap();
 

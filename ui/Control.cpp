@@ -32,6 +32,11 @@ void Control::invalidate(const Rect& area) {
 
 void Control::areaChanged(const Rect&) {}
 
+void Control::remove(Control& child) {
+  child.invalidate();
+  std::erase_if(children_, [&](const std::unique_ptr<Control>& c) { return c.get() == &child; });
+}
+
 void Control::clearAndResize(int width, int height) {
   children_.clear();
   bounds_.width = width;

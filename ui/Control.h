@@ -37,6 +37,10 @@ class Control {
     return placed;
   }
 
+  // Takes `child` off this control and destroys it; never from inside one
+  // of the child's own handlers.
+  void remove(Control& child);
+
   const std::string& name() const { return name_; }
   // In the parent's coordinates.
   const Rect& bounds() const { return bounds_; }

@@ -43,6 +43,9 @@ void Form::dispatchMouse(const platform::MouseEvent& event) {
       if (left) captured_ = nullptr;
       if (target->OnMouseUp) target->OnMouseUp(*target, event.button, event.shift, x, y);
       break;
+    case Kind::Wheel:
+    case Kind::Leave:
+      break;  // for the form's owner
   }
 }
 

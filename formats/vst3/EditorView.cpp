@@ -18,7 +18,7 @@ constexpr const char* kPlatformType = abi::kPlatformTypeX11EmbedWindowID;
 constexpr bool kNeedsRunLoop = true;
 #endif
 
-constexpr abi::ViewRect kSize = {0, 0, EditorWindow::kWidth, EditorWindow::kHeight};
+constexpr abi::ViewRect kSize = {0, 0, EditorWindow::widthAt(100), EditorWindow::heightAt(100)};
 
 bool isOurPlatform(abi::FIDString type) { return type && std::strcmp(type, kPlatformType) == 0; }
 

@@ -31,6 +31,8 @@ class WindowClass {
   WindowClass() : module_(thisModule()) {
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
+    // The system's own double-click timing and distance.
+    cls.style = CS_DBLCLKS;
     cls.lpfnWndProc = hostEntryStdcall<&routeMessage>;
     cls.hInstance = module_;
     cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -105,6 +107,17 @@ class Win32Window final : public NativeWindow {
     InvalidateRect(hwnd_, nullptr, FALSE);
   }
 
+  void takeKeyboard() override {
+    if (!hwnd_ || GetFocus() == hwnd_) return;
+    focusBefore_ = SetFocus(hwnd_);
+  }
+
+  void giveBackKeyboard() override {
+    const HWND before = focusBefore_;
+    focusBefore_ = nullptr;
+    if (hwnd_ && GetFocus() == hwnd_ && before && IsWindow(before)) SetFocus(before);
+  }
+
   int clientWidth() const override { return frame_.width; }
   int clientHeight() const override { return frame_.height; }
 
@@ -138,10 +151,11 @@ class Win32Window final : public NativeWindow {
         if (wParam == kTimerId) events_.onTimer();
         return 0;
       case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
         // While the left button is held the pressed window gets all input,
         // also outside its bounds.
         SetCapture(hwnd_);
-        mouse(MouseEvent::Kind::Down, MouseButton::Left, wParam, lParam);
+        mouse(MouseEvent::Kind::Down, MouseButton::Left, wParam, lParam, message == WM_LBUTTONDBLCLK);
         return 0;
       case WM_LBUTTONUP:
         mouse(MouseEvent::Kind::Up, MouseButton::Left, wParam, lParam);
@@ -160,7 +174,44 @@ class Win32Window final : public NativeWindow {
         mouse(MouseEvent::Kind::Up, MouseButton::Right, wParam, lParam);
         return 0;
       case WM_MOUSEMOVE:
+        if (!trackingLeave_) {
+          TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+          trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+        }
         mouse(MouseEvent::Kind::Move, MouseButton::None, wParam, lParam);
+        return 0;
+      case WM_MOUSELEAVE:
+        trackingLeave_ = false;
+        events_.onMouse({MouseEvent::Kind::Leave, -1, -1, MouseButton::None, false});
+        return 0;
+      case WM_MOUSEWHEEL: {
+        // Fine wheels send parts of a notch: whole notches count, the rest
+        // waits for the next message.
+        wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = wheelRest_ / WHEEL_DELTA;
+        wheelRest_ -= notches * WHEEL_DELTA;
+        if (notches == 0) return 0;
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ScreenToClient(hwnd_, &at);
+        const WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
+        MouseEvent event{MouseEvent::Kind::Wheel, at.x, at.y, MouseButton::None, (keys & MK_SHIFT) != 0,
+                         (keys & MK_CONTROL) != 0};
+        event.notches = notches;
+        events_.onMouse(event);
+        return 0;
+      }
+      case WM_GETDLGCODE:
+        // A host's dialog keeps no key from the editor: arrows, Enter, Escape.
+        return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+      case WM_KEYDOWN: {
+        const Key key = keyOf(wParam);
+        if (key == Key::None) return DefWindowProcW(hwnd_, message, wParam, lParam);
+        events_.onKey({key, 0, GetKeyState(VK_SHIFT) < 0});
+        return 0;
+      }
+      case WM_CHAR:
+        // Backspace, Enter and Escape come as WM_KEYDOWN as well.
+        if (wParam >= 0x20) events_.onKey({Key::Character, static_cast<char32_t>(wParam), GetKeyState(VK_SHIFT) < 0});
         return 0;
       case WM_NCDESTROY: {
         const HWND hwnd = hwnd_;
@@ -182,17 +233,43 @@ class Win32Window final : public NativeWindow {
     bitmapInfo_.bmiHeader.biHeight = -frame_.height;  // top row first
   }
 
-  void mouse(MouseEvent::Kind kind, MouseButton button, WPARAM wParam, LPARAM lParam) {
+  static Key keyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+      case VK_BACK:
+        return Key::Backspace;
+      case VK_RETURN:
+        return Key::Enter;
+      case VK_ESCAPE:
+        return Key::Escape;
+      case VK_LEFT:
+        return Key::Left;
+      case VK_RIGHT:
+        return Key::Right;
+      case VK_UP:
+        return Key::Up;
+      case VK_DOWN:
+        return Key::Down;
+      default:
+        return Key::None;
+    }
+  }
+
+  void mouse(MouseEvent::Kind kind, MouseButton button, WPARAM wParam, LPARAM lParam, bool doubleClick = false) {
     // Signed: under capture the pointer may be left of or above the window.
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
-    events_.onMouse({kind, x, y, button, (wParam & MK_SHIFT) != 0});
+    MouseEvent event{kind, x, y, button, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0};
+    event.doubleClick = doubleClick;
+    events_.onMouse(event);
   }
 
   Framebuffer frame_;
   WindowEvents& events_;
   BITMAPINFO bitmapInfo_{};
   HWND hwnd_ = nullptr;
+  HWND focusBefore_ = nullptr;
+  int wheelRest_ = 0;
+  bool trackingLeave_ = false;
 };
 
 // The window procedure: the host's message loop calls in here, its timer
@@ -209,6 +286,25 @@ LRESULT routeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+double systemScale(void* parent) {
+  const HWND window = static_cast<HWND>(parent);
+  if (!window || !IsWindow(window)) return 1.0;
+  // Per monitor, from Windows 10 on; older systems have one DPI for all.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  const HMODULE user = GetModuleHandleW(L"user32.dll");
+  const auto dpiForWindow =
+      user ? reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user, "GetDpiForWindow"))) : nullptr;
+  UINT dpi = dpiForWindow ? dpiForWindow(window) : 0;
+  if (dpi == 0) {
+    HDC dc = GetDC(window);
+    if (dc) {
+      dpi = static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSX));
+      ReleaseDC(window, dc);
+    }
+  }
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
 
 std::unique_ptr<NativeWindow> NativeWindow::createChild(void* parent, const Framebuffer& frame, int timerMs,
                                                         WindowEvents& events) {

@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/NativeWindow.h"
 
@@ -23,7 +26,68 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Mouse buttons 4 to 7 are the wheel; the editor has no use for them.
+// Mouse buttons 4 and 5 are the wheel turned away from and towards the
+// user; 6 and 7, the wheel tilted, the editor has no use for.
+constexpr xcb_button_t kWheelAway = 4;
+constexpr xcb_button_t kWheelTowards = 5;
+// Two presses of the left button this close in time and place are a
+// double-click, the common desktop default.
+constexpr xcb_timestamp_t kDoubleClickMs = 400;
+
+// What the window always listens to; keys only while it holds the keyboard.
+constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW |
+                                XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+constexpr int kDoubleClickPixels = 4;
+
+// Key symbols of the core protocol (X11's keysymdef) the editor reads.
+constexpr uint32_t kKeyBackspace = 0xFF08;
+constexpr uint32_t kKeyReturn = 0xFF0D;
+constexpr uint32_t kKeyEscape = 0xFF1B;
+constexpr uint32_t kKeyLeft = 0xFF51;
+constexpr uint32_t kKeyUp = 0xFF52;
+constexpr uint32_t kKeyRight = 0xFF53;
+constexpr uint32_t kKeyDown = 0xFF54;
+constexpr uint32_t kKeypadEnter = 0xFF8D;
+constexpr uint32_t kKeypadSeparator = 0xFFAC;  // the keypad's ',' or '.' by layout
+constexpr uint32_t kKeypadSubtract = 0xFFAD;
+constexpr uint32_t kKeypadDecimal = 0xFFAE;
+constexpr uint32_t kKeypad0 = 0xFFB0;
+constexpr uint32_t kKeypad9 = 0xFFB9;
+
+KeyEvent keyOf(uint32_t symbol, bool shift) {
+  switch (symbol) {
+    case kKeyBackspace:
+      return {Key::Backspace, 0, shift};
+    case kKeyReturn:
+    case kKeypadEnter:
+      return {Key::Enter, 0, shift};
+    case kKeyEscape:
+      return {Key::Escape, 0, shift};
+    case kKeyLeft:
+      return {Key::Left, 0, shift};
+    case kKeyRight:
+      return {Key::Right, 0, shift};
+    case kKeyUp:
+      return {Key::Up, 0, shift};
+    case kKeyDown:
+      return {Key::Down, 0, shift};
+    case kKeypadSeparator:
+      return {Key::Character, U',', shift};
+    case kKeypadDecimal:
+      return {Key::Character, U'.', shift};
+    case kKeypadSubtract:
+      return {Key::Character, U'-', shift};
+    default:
+      break;
+  }
+  if (symbol >= kKeypad0 && symbol <= kKeypad9) return {Key::Character, U'0' + (symbol - kKeypad0), shift};
+  // Latin-1 key symbols are their characters.
+  if ((symbol >= 0x20 && symbol <= 0x7E) || (symbol >= 0xA0 && symbol <= 0xFF))
+    return {Key::Character, static_cast<char32_t>(symbol), shift};
+  return {Key::None, 0, shift};
+}
+
 MouseButton buttonOf(xcb_button_t detail) {
   switch (detail) {
     case 1:
@@ -38,6 +102,41 @@ MouseButton buttonOf(xcb_button_t detail) {
 }
 
 bool shiftHeld(uint16_t state) { return (state & XCB_MOD_MASK_SHIFT) != 0; }
+bool controlHeld(uint16_t state) { return (state & XCB_MOD_MASK_CONTROL) != 0; }
+
+// The key symbols of every key code, read once from the server: what each
+// key gives without and with Shift.
+class KeyMap {
+ public:
+  void load(xcb_connection_t* connection) {
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    first_ = setup->min_keycode;
+    const auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* reply =
+        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, first_, count), nullptr);
+    if (!reply) return;
+    perCode_ = reply->keysyms_per_keycode;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+    symbols_.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(reply));
+    std::free(reply);
+  }
+
+  uint32_t symbol(xcb_keycode_t code, bool shift) const {
+    if (perCode_ == 0 || code < first_) return 0;
+    const size_t at = size_t(code - first_) * perCode_;
+    if (at + perCode_ > symbols_.size()) return 0;
+    const uint32_t plain = symbols_[at];
+    const uint32_t shifted = perCode_ > 1 && symbols_[at + 1] != 0 ? symbols_[at + 1] : plain;
+    // A letter with only its lower case listed has Shift give the capital.
+    if (shift && shifted == plain && plain >= 'a' && plain <= 'z') return plain - 'a' + 'A';
+    return shift ? shifted : plain;
+  }
+
+ private:
+  xcb_keycode_t first_ = 0;
+  uint8_t perCode_ = 0;
+  std::vector<xcb_keysym_t> symbols_;
+};
 
 // A 24-bit true-colour visual whose pixels are our framebuffer's 0x00RRGGBB
 // words as they lie in memory, so rows go to the server without conversion.
@@ -172,6 +271,35 @@ class X11Window final : public NativeWindow {
     flush();
   }
 
+  void takeKeyboard() override {
+    if (!alive() || holdsKeyboard_) return;
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+    focusBefore_ = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    // Refused by the server while the window is not viewable: then the host
+    // forwards keys or there are none.
+    const uint32_t withKeys[] = {kEventMask | XCB_EVENT_MASK_KEY_PRESS};
+    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, withKeys);
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+    holdsKeyboard_ = true;
+    xcb_flush(connection_);
+  }
+
+  void giveBackKeyboard() override {
+    if (!holdsKeyboard_) return;
+    holdsKeyboard_ = false;
+    if (!alive()) return;
+    const uint32_t withoutKeys[] = {kEventMask};
+    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, withoutKeys);
+    // PointerRoot and None are no windows; anything else may be gone by now,
+    // which costs an error event we drop.
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
+                        focusBefore_ == XCB_NONE ? xcb_window_t{XCB_INPUT_FOCUS_POINTER_ROOT} : focusBefore_,
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+  }
+
   int clientWidth() const override { return frame_.width; }
   int clientHeight() const override { return frame_.height; }
 
@@ -238,17 +366,61 @@ class X11Window final : public NativeWindow {
       case XCB_BUTTON_PRESS:
       case XCB_BUTTON_RELEASE: {
         const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(event);
-        const MouseButton which = buttonOf(button.detail);
-        if (which == MouseButton::None) break;
-        const auto kind =
-            (event.response_type & 0x7F) == XCB_BUTTON_PRESS ? MouseEvent::Kind::Down : MouseEvent::Kind::Up;
-        events_.onMouse({kind, button.event_x, button.event_y, which, shiftHeld(button.state)});
+        const bool press = (event.response_type & 0x7F) == XCB_BUTTON_PRESS;
+        MouseEvent out{press ? MouseEvent::Kind::Down : MouseEvent::Kind::Up,
+                       button.event_x,
+                       button.event_y,
+                       buttonOf(button.detail),
+                       shiftHeld(button.state),
+                       controlHeld(button.state)};
+        if (button.detail == kWheelAway || button.detail == kWheelTowards) {
+          // Each notch comes as a press and a release: the press counts.
+          if (!press) break;
+          out.kind = MouseEvent::Kind::Wheel;
+          out.notches = button.detail == kWheelAway ? 1 : -1;
+        } else if (out.button == MouseButton::None) {
+          break;
+        } else if (press && out.button == MouseButton::Left) {
+          out.doubleClick = lastLeftPress_ && button.time - lastLeftPress_->time <= kDoubleClickMs &&
+                            std::abs(button.event_x - lastLeftPress_->x) <= kDoubleClickPixels &&
+                            std::abs(button.event_y - lastLeftPress_->y) <= kDoubleClickPixels;
+          // A third press starts the next pair.
+          if (out.doubleClick) {
+            lastLeftPress_.reset();
+          } else {
+            lastLeftPress_ = Press{button.time, button.event_x, button.event_y};
+          }
+        }
+        events_.onMouse(out);
         break;
       }
       case XCB_MOTION_NOTIFY: {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
-        events_.onMouse(
-            {MouseEvent::Kind::Move, motion.event_x, motion.event_y, MouseButton::None, shiftHeld(motion.state)});
+        events_.onMouse({MouseEvent::Kind::Move, motion.event_x, motion.event_y, MouseButton::None,
+                         shiftHeld(motion.state), controlHeld(motion.state)});
+        break;
+      }
+      case XCB_LEAVE_NOTIFY: {
+        const auto& leave = reinterpret_cast<const xcb_leave_notify_event_t&>(event);
+        // Not into a window of our own; not while a held button keeps the
+        // pointer, but when its release lets the pointer go outside.
+        constexpr uint16_t kButtons = XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3;
+        const bool left = leave.mode == XCB_NOTIFY_MODE_UNGRAB ||
+                          (leave.mode == XCB_NOTIFY_MODE_NORMAL && (leave.state & kButtons) == 0);
+        if (leave.detail != XCB_NOTIFY_DETAIL_INFERIOR && left)
+          events_.onMouse({MouseEvent::Kind::Leave, leave.event_x, leave.event_y, MouseButton::None, false});
+        break;
+      }
+      case XCB_KEY_PRESS: {
+        const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        // Read at the first key: most editors never see one.
+        if (!keysLoaded_) {
+          keys_.load(connection_);
+          keysLoaded_ = true;
+        }
+        const bool shift = shiftHeld(key.state);
+        const KeyEvent out = keyOf(keys_.symbol(key.detail, shift), shift);
+        if (out.key != Key::None) events_.onKey(out);
         break;
       }
       case XCB_DESTROY_NOTIFY:
@@ -259,7 +431,18 @@ class X11Window final : public NativeWindow {
     }
   }
 
+  struct Press {
+    xcb_timestamp_t time;
+    int x, y;
+  };
+
   xcb_connection_t* connection_;
+  std::optional<Press> lastLeftPress_;
+  KeyMap keys_;
+  bool keysLoaded_ = false;
+  // Who had the keyboard before the editor took it.
+  xcb_window_t focusBefore_ = XCB_NONE;
+  bool holdsKeyboard_ = false;
   xcb_window_t window_;
   xcb_gcontext_t gc_;
   xcb_atom_t xembedInfo_;
@@ -272,7 +455,55 @@ class X11Window final : public NativeWindow {
   WindowEvents& events_;
 };
 
+// Xft.dpi from the resources on the root window, as xrdb stored them; 0
+// when it is not there.
+double resourceDpi(xcb_connection_t* connection, const xcb_screen_t& screen) {
+  constexpr const char kName[] = "RESOURCE_MANAGER";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+  if (!atom) return 0;
+  const xcb_atom_t resources = atom->atom;
+  std::free(atom);
+  if (resources == XCB_NONE) return 0;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, screen.root, resources, XCB_ATOM_STRING, 0, 1 << 16), nullptr);
+  if (!reply) return 0;
+  const std::string text(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  constexpr const char kKey[] = "Xft.dpi:";
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.compare(0, sizeof kKey - 1, kKey) != 0) continue;
+    const char* value = line.c_str() + sizeof kKey - 1;
+    char* stop = nullptr;
+    const double dpi = std::strtod(value, &stop);
+    return stop != value && dpi > 0 && dpi < 10000 ? dpi : 0;
+  }
+  return 0;
+}
+
 }  // namespace
+
+double systemScale(void*) {
+  if (const char* gdk = std::getenv("GDK_SCALE")) {
+    char* stop = nullptr;
+    const long scale = std::strtol(gdk, &stop, 10);
+    if (stop != gdk && *stop == '\0' && scale >= 1 && scale <= 16) return static_cast<double>(scale);
+  }
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  double dpi = 0;
+  if (xcb_connection_has_error(connection) == 0) {
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+    if (screens.rem) dpi = resourceDpi(connection, *screens.data);
+  }
+  xcb_disconnect(connection);
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
 
 std::unique_ptr<NativeWindow> NativeWindow::createChild(void* parent, const Framebuffer& frame, int timerMs,
                                                         WindowEvents& events) {
@@ -297,10 +528,7 @@ std::unique_ptr<NativeWindow> NativeWindow::createChild(void* parent, const Fram
   // rather than copying the parent's.
   const xcb_window_t window = xcb_generate_id(connection);
   const uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP;
-  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0,
-                             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_STRUCTURE_NOTIFY,
-                             screen->default_colormap};
+  const uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, kEventMask, screen->default_colormap};
   const auto parentWindow = static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(parent));
   xcb_void_cookie_t created = xcb_create_window_checked(
       connection, 24, window, parentWindow, 0, 0, static_cast<uint16_t>(frame.width),

@@ -25,8 +25,13 @@ constexpr int kTimerMs = 25;
 
 struct Recorder : platform::WindowEvents {
   void onMouse(const MouseEvent& event) override { mouse.push_back(event); }
+  bool onKey(const platform::KeyEvent& event) override {
+    keys.push_back(event);
+    return true;
+  }
   void onTimer() override { ticks.push_back(Clock::now()); }
   std::vector<MouseEvent> mouse;
+  std::vector<platform::KeyEvent> keys;
   std::vector<Clock::time_point> ticks;
 };
 
@@ -158,7 +163,8 @@ TEST_F(NativeWindowTest, HandsBackPressesMovesAndReleasesWithButtonAndShift) {
   // it are not part of the script.
   std::vector<MouseEvent> seen;
   for (const MouseEvent& event : events.mouse)
-    if (!seen.empty() || event.kind == MouseEvent::Kind::Down) seen.push_back(event);
+    if ((!seen.empty() || event.kind == MouseEvent::Kind::Down) && event.kind != MouseEvent::Kind::Leave)
+      seen.push_back(event);
   ASSERT_EQ(seen.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("event " + std::to_string(i));

@@ -143,10 +143,11 @@ TEST_F(SliderTest, FineStepClampsAtTheTopAndAddsToThePressValue) {
   EXPECT_EQ(value(ParamFinalPhaseMax), 0.301f);
 }
 
-TEST_F(SliderTest, OtherButtonsChangeNothingAndStartNoDrag) {
+// The right button opens the text field (handling_test.cpp).
+TEST_F(SliderTest, TheMiddleButtonChangesNothingAndStartsNoDrag) {
   link.values[ParamLimit] = 0.4f;
   window.refresh();
-  for (const MouseButton button : {MouseButton::Right, MouseButton::Middle}) {
+  for (const MouseButton button : {MouseButton::Middle}) {
     const auto drawn = sliderPixels(ParamLimit);
     const auto readout = region(window, readoutArea(window));
     press(ParamLimit, 80, button);
