@@ -39,7 +39,11 @@ class ScopedConfigHome {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+#if defined(_WIN32)
+    _wputenv_s(L"APPDATA", folder_.c_str());
+#else
     setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+#endif
   }
   ~ScopedConfigHome() { std::filesystem::remove_all(folder_); }
   ScopedConfigHome(const ScopedConfigHome&) = delete;
