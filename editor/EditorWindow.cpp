@@ -113,8 +113,9 @@ void EditorWindow::setSize(int percent) {
 // The platform window goes first: it still refers to the framebuffer.
 EditorWindow::~EditorWindow() { native_.reset(); }
 
-std::unique_ptr<EditorWindow> EditorWindow::openIn(void* parent, ParameterLink& link, Shown shown) {
-  auto window = std::make_unique<EditorWindow>(parent, link);
+std::unique_ptr<EditorWindow> EditorWindow::openIn(void* parent, ParameterLink& link, HostLink* host, int percent,
+                                                   Shown shown) {
+  auto window = std::make_unique<EditorWindow>(parent, link, percent, host);
   if (parent && !window->hasNativeWindow()) return nullptr;
   window->moveTo(0, 0);
   window->paintPending();

@@ -64,12 +64,13 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
-  // The editor opened inside the host's window parent: made there at its top
-  // left corner, painted, and unless `shown` is Shown::Later shown and drawn
-  // with the link's values. Null when the window system refuses parent; with
-  // a null parent it is composed headless.
+  // The editor opened inside the host's window parent at `percent`: made
+  // there at its top left corner, painted, and unless `shown` is
+  // Shown::Later shown and drawn with the link's values. Null when the window
+  // system refuses parent; with a null parent it is composed headless.
   enum class Shown { Now, Later };
-  static std::unique_ptr<EditorWindow> openIn(void* parent, ParameterLink& link, Shown shown = Shown::Now);
+  static std::unique_ptr<EditorWindow> openIn(void* parent, ParameterLink& link, HostLink* host, int percent,
+                                              Shown shown = Shown::Now);
 
   // True when a native window was asked for and the window system made it.
   bool hasNativeWindow() const { return native_ != nullptr; }

@@ -9,6 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace torvix::platform {
 namespace {
 
@@ -49,8 +53,10 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
 
 std::filesystem::path userSettingsPath() {
 #if defined(_WIN32)
-  const wchar_t* appData = _wgetenv(L"APPDATA");
-  if (!appData || !*appData) return {};
+  // The process's own environment, not a runtime library's copy of it.
+  wchar_t appData[32768];
+  const DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, static_cast<DWORD>(std::size(appData)));
+  if (length == 0 || length >= std::size(appData)) return {};
   return std::filesystem::path(appData) / L"Torvix" / L"editor.conf";
 #else
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')

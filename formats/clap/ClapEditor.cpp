@@ -58,8 +58,34 @@ bool ClapEditor::setParent(const clap_window_t* window) {
   void* parent = nativeHandle(*window);
   if (!parent) return false;
   // Shown when the host asks; null for a host window we cannot live in.
-  window_ = EditorWindow::openIn(parent, link_, EditorWindow::Shown::Later);
+  window_ = EditorWindow::openIn(parent, link_, &host_, size(), EditorWindow::Shown::Later);
   return window_ != nullptr;
+}
+
+int ClapEditor::size() const {
+  if (window_) return window_->size();
+  return size_ != 0 ? size_ : EditorWindow::openingSize(hostScale_);
+}
+
+bool ClapEditor::setScale(double scale) {
+  if (!(scale > 0.0)) return false;
+  hostScale_ = scale;
+  // The host asks for the size again after a new scale; an open window
+  // follows at its next set_size.
+  if (!window_) size_ = 0;
+  return true;
+}
+
+bool ClapEditor::setSize(uint32_t width, uint32_t height) {
+  for (const int size : layout::kSizes) {
+    if (static_cast<uint32_t>(EditorWindow::widthAt(size)) != width ||
+        static_cast<uint32_t>(EditorWindow::heightAt(size)) != height)
+      continue;
+    size_ = size;
+    if (window_) window_->setSize(size);
+    return true;
+  }
+  return false;
 }
 
 bool ClapEditor::show() {

@@ -7,6 +7,8 @@
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/HostTransport.h"
+#include "formats/clap/abi/PresetDiscovery.h"
+#include "model/Presets.h"
 
 namespace torvix::clap {
 
@@ -25,12 +27,14 @@ ClapPlugin::ClapPlugin(const clap_host_t* host)
               hostEntry<&of, &ClapPlugin::onMainThread>},
       host_(host),
       core_(std::make_unique<PluginCore>()),
-      editor_(*this, *this) {}
+      editor_(*this, *this, *this) {}
 
 bool ClapPlugin::init() {
   if (initialised_) return false;
   hostParams_ = static_cast<const clap_host_params_t*>(host_->get_extension(host_, CLAP_EXT_PARAMS));
   hostPresetLoad_ = static_cast<const clap_host_preset_load_t*>(host_->get_extension(host_, CLAP_EXT_PRESET_LOAD));
+  hostState_ = static_cast<const clap_host_state_t*>(host_->get_extension(host_, CLAP_EXT_STATE));
+  hostGui_ = static_cast<const clap_host_gui_t*>(host_->get_extension(host_, CLAP_EXT_GUI));
   editor_.connect(static_cast<const clap_host_timer_support_t*>(host_->get_extension(host_, CLAP_EXT_TIMER_SUPPORT)));
   initialised_ = true;
   return true;
@@ -148,6 +152,26 @@ void ClapPlugin::requestFlush() {
 
 void ClapPlugin::valuesChanged() {
   if (hostParams_ && hostParams_->rescan) hostParams_->rescan(host_, CLAP_PARAM_RESCAN_VALUES);
+}
+
+std::string ClapPlugin::programName(int32_t program) const {
+  char name[64] = {};
+  core_->programName(program, name, sizeof name);
+  return name;
+}
+
+void ClapPlugin::selectProgram(int32_t program) {
+  if (program < 0 || program >= kProgramCount) return;
+  core_->loadFactoryProgram(program);
+  valuesChanged();
+  if (hostPresetLoad_ && hostPresetLoad_->loaded)
+    hostPresetLoad_->loaded(host_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(program).c_str());
+  if (hostState_ && hostState_->mark_dirty) hostState_->mark_dirty(host_);
+}
+
+bool ClapPlugin::requestSize(int width, int height) {
+  return hostGui_ && hostGui_->request_resize &&
+         hostGui_->request_resize(host_, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
 }
 
 StateRecord ClapPlugin::captureState() { return torvix::captureState(*core_); }

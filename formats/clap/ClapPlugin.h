@@ -9,12 +9,15 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
+#include "editor/HostLink.h"
 #include "editor/ParameterLink.h"
 #include "formats/clap/ClapEditor.h"
 #include "formats/clap/EditQueue.h"
 #include "formats/clap/abi/Plugin.h"
 #include "formats/clap/abi/Process.h"
+#include "formats/clap/abi/ext/Gui.h"
 #include "formats/clap/abi/ext/Params.h"
 #include "formats/clap/abi/ext/PresetLoad.h"
 #include "formats/clap/abi/ext/State.h"
@@ -39,7 +42,7 @@ inline float coreValue(clap_id id, double value) {
   return sweepSyncValue(!(value >= 0.5) ? SweepSync::Free : value < 1.5 ? SweepSync::Song : SweepSync::Tempo);
 }
 
-class ClapPlugin final : private ParameterLink {
+class ClapPlugin final : private ParameterLink, private HostLink {
  public:
   explicit ClapPlugin(const clap_host_t* host);
   ClapPlugin(const ClapPlugin&) = delete;
@@ -84,12 +87,22 @@ class ClapPlugin final : private ParameterLink {
   void changeEdit(int32_t slot, float value) override;
   void endEdit(int32_t slot) override;
   void edited();
+
+  // The editor's menu: the factory presets; a pick loads one as preset-load
+  // does, then the host rescans the values and marks its state dirty; a
+  // size is asked for by the gui extension's request_resize.
+  int32_t currentProgram() const override { return core_->currentProgram(); }
+  std::string programName(int32_t program) const override;
+  void selectProgram(int32_t program) override;
+  bool requestSize(int width, int height) override;
   void requestFlush();
 
   clap_plugin_t plugin_;
   const clap_host_t* host_;
   const clap_host_params_t* hostParams_ = nullptr;
   const clap_host_preset_load_t* hostPresetLoad_ = nullptr;
+  const clap_host_state_t* hostState_ = nullptr;
+  const clap_host_gui_t* hostGui_ = nullptr;
   std::unique_ptr<PluginCore> core_;
   // By slot, up to the last parameter a host sees.
   EditQueue<ParamSweepSync + 1> edits_;

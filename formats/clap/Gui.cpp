@@ -1,5 +1,7 @@
 // The editor embedded in the host's window: x11 on Linux, win32 on Windows,
-// 358 x 390, not resizable, not floating.
+// not floating, at one of its sizes (358 x 390 at 100 %): not freely
+// resizable, but the host may set any of them and the scale it gives picks
+// one; a size the user picks in the editor is asked for by request_resize.
 #include "base/HostEntry.h"
 #include "formats/clap/ClapPlugin.h"
 #include "formats/clap/Extensions.h"
@@ -22,13 +24,12 @@ bool preferredApi(const clap_plugin_t*, const char** api, bool* floating) {
   return true;
 }
 
-// The artwork has one size.
-bool setScale(const clap_plugin_t*, double) { return false; }
+bool setScale(const clap_plugin_t* plugin, double scale) { return editorOf(plugin).setScale(scale); }
 
 bool getSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) {
   if (!editorOf(plugin).created() || !width || !height) return false;
-  *width = ClapEditor::kWidth;
-  *height = ClapEditor::kHeight;
+  *width = editorOf(plugin).width();
+  *height = editorOf(plugin).height();
   return true;
 }
 
@@ -40,15 +41,16 @@ bool resizeHints(const clap_plugin_t*, clap_gui_resize_hints_t* hints) {
   return true;
 }
 
-bool adjustSize(const clap_plugin_t*, uint32_t* width, uint32_t* height) {
+// Not freely resizable: any size the host proposes becomes the current one.
+bool adjustSize(const clap_plugin_t* plugin, uint32_t* width, uint32_t* height) {
   if (!width || !height) return false;
-  *width = ClapEditor::kWidth;
-  *height = ClapEditor::kHeight;
+  *width = editorOf(plugin).width();
+  *height = editorOf(plugin).height();
   return true;
 }
 
-bool setSize(const clap_plugin_t*, uint32_t width, uint32_t height) {
-  return width == ClapEditor::kWidth && height == ClapEditor::kHeight;
+bool setSize(const clap_plugin_t* plugin, uint32_t width, uint32_t height) {
+  return editorOf(plugin).setSize(width, height);
 }
 
 // Floating windows are not offered.

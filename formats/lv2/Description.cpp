@@ -21,6 +21,7 @@ constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
@@ -190,11 +191,13 @@ std::string pluginTtl() {
       << "    doap:name " << literal(product::kName) << " ;\n"
       << "    doap:maintainer [\n        foaf:name " << literal(product::kVendor) << " ;\n    ] .\n";
   // The editor lives in the host's window and is serviced from the host's
-  // thread; its size is fixed.
+  // thread; it has a few sizes of its own, the user's or the host's scale's
+  // pick, never one the user drags.
   out << "\n<" << kUiUri << ">\n"
       << "    a ui:X11UI ;\n"
       << "    lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-      << "    lv2:optionalFeature ui:resize , ui:noUserResize , ui:touch ;\n"
+      << "    lv2:optionalFeature ui:resize , ui:noUserResize , ui:touch , opts:options , urid:map ;\n"
+      << "    opts:supportedOption ui:scaleFactor ;\n"
       << "    lv2:extensionData ui:idleInterface .\n";
   return out.str();
 }

@@ -1,9 +1,13 @@
 // The LV2 UI library: the editor window embedded in the host's window
 // (ui:parent), serviced from the host's thread through the idle interface,
 // writing edits through the host's port-write function and following the
-// ports' values as the host reports them. Each of the host's calls computes
+// ports' values as the host reports them. Its size: the user's choice, else
+// the host's ui:scaleFactor (options feature); reported through ui:resize. Each of the host's calls computes
 // (value texts, pictures) in the plug-in's floating-point environment.
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <cstring>
 #include <memory>
@@ -12,21 +16,37 @@
 #include "editor/EditorWindow.h"
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortLink.h"
+#include "formats/lv2/UiHostLink.h"
 
 namespace torvix::lv2 {
 namespace {
 
 struct EditorUi {
-  EditorUi(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch)
-      : link(write, controller, touch) {}
+  EditorUi(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch,
+           const LV2UI_Resize* resize)
+      : link(write, controller, touch), host(link, resize) {}
   PortLink link;
-  std::unique_ptr<EditorWindow> window;  // after the link, which it refers to
+  UiHostLink host;
+  std::unique_ptr<EditorWindow> window;  // after the links, which it refers to
 };
 
 const void* feature(const LV2_Feature* const* features, const char* uri) {
   for (; features && *features; ++features)
     if (std::strcmp((*features)->URI, uri) == 0) return (*features)->data;
   return nullptr;
+}
+
+// ui:scaleFactor among the host's options, a float; 1 when it gives none.
+double hostScale(const LV2_Feature* const* features) {
+  const auto* options = static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
+  const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
+  if (!options || !map || !map->map) return 1.0;
+  const LV2_URID scaleFactor = map->map(map->handle, LV2_UI__scaleFactor);
+  const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
+  for (const LV2_Options_Option* o = options; o->key != 0 || o->value != nullptr; ++o)
+    if (o->key == scaleFactor && o->type == floatType && o->size == sizeof(float) && o->value)
+      return *static_cast<const float*>(o->value);
+  return 1.0;
 }
 
 // [main-thread] Without a parent to live in there is no editor: hosts that
@@ -36,16 +56,16 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
   void* parent = const_cast<void*>(feature(features, LV2_UI__parent));
   if (!parent || !write || !pluginUri || std::strcmp(pluginUri, kPluginUri) != 0) return nullptr;
   const auto* touch = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
+  const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize));
   std::unique_ptr<EditorUi> ui;
   try {
-    ui = std::make_unique<EditorUi>(write, controller, touch);
-    ui->window = EditorWindow::openIn(parent, ui->link);
+    ui = std::make_unique<EditorUi>(write, controller, touch, resize);
+    ui->window = EditorWindow::openIn(parent, ui->link, &ui->host, EditorWindow::openingSize(hostScale(features)));
   } catch (...) {
     return nullptr;  // out of memory or fonts: no editor rather than an exception into the host
   }
   if (!ui->window) return nullptr;
-  if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
-    resize->ui_resize(resize->handle, ui->window->width(), ui->window->height());
+  if (resize) resize->ui_resize(resize->handle, ui->window->width(), ui->window->height());
   *widget = ui->window->nativeHandle();
   return ui.release();
 }

@@ -126,11 +126,27 @@ enum AudioMasterOpcodes : int32 {
   audioMasterIdle = 3,
   audioMasterWantMidi = 6,
   audioMasterGetTime = 7,
+  audioMasterSizeWindow = 15,  // index: width, value: height; 1 when the host resized
   audioMasterGetSampleRate = 16,
   audioMasterGetBlockSize = 17,
+  audioMasterUpdateDisplay = 42,  // programs or parameters changed behind the host's back
   audioMasterBeginEdit = 43,
   audioMasterEndEdit = 44,
 };
+
+// effEditKeyDown and effEditKeyUp: index holds the character, value one of
+// these virtual keys (0 for a character), opt the modifier bits.
+enum VirtualKeys : int32 {
+  kVirtualKeyBackspace = 1,
+  kVirtualKeyReturn = 4,
+  kVirtualKeyEscape = 6,
+  kVirtualKeyLeft = 11,
+  kVirtualKeyUp = 12,
+  kVirtualKeyRight = 13,
+  kVirtualKeyDown = 14,
+  kVirtualKeyEnter = 19,  // the keypad's
+};
+inline constexpr int32 kModifierShift = 1;
 
 // Buffer sizes of the standard. Hosts in use pass larger buffers for
 // parameter names than the standard's 8 bytes.

@@ -2,14 +2,62 @@
 
 namespace torvix {
 
+int Vst2Editor::openingSize(void* parent) {
+  // The host's window is known only at the open; until then, the system's scale.
+  return EditorWindow::openingSize(platform::systemScale(parent));
+}
+
 vst2::ERect* Vst2Editor::rect() {
-  // The window's fixed size whether it is open or not: hosts size their
-  // window from this answer before the first open.
+  // The window's size whether it is open or not: hosts size their window
+  // from this answer before the first open.
+  if (window_) {
+    size_ = window_->size();
+  } else if (size_ == 0) {
+    size_ = openingSize(nullptr);
+  }
   rect_.top = 0;
   rect_.left = 0;
-  rect_.bottom = EditorWindow::heightAt(100);
-  rect_.right = EditorWindow::widthAt(100);
+  rect_.bottom = static_cast<int16_t>(EditorWindow::heightAt(size_));
+  rect_.right = static_cast<int16_t>(EditorWindow::widthAt(size_));
   return &rect_;
+}
+
+bool Vst2Editor::keyDown(vst2::int32 character, vst2::intptr virtualKey, float modifiers) {
+  if (!window_) return false;
+  using platform::Key;
+  const bool shift = (static_cast<vst2::int32>(modifiers) & vst2::kModifierShift) != 0;
+  Key key = Key::None;
+  switch (virtualKey) {
+    case 0:
+      key = character > 0 ? Key::Character : Key::None;
+      break;
+    case vst2::kVirtualKeyBackspace:
+      key = Key::Backspace;
+      break;
+    case vst2::kVirtualKeyReturn:
+    case vst2::kVirtualKeyEnter:
+      key = Key::Enter;
+      break;
+    case vst2::kVirtualKeyEscape:
+      key = Key::Escape;
+      break;
+    case vst2::kVirtualKeyLeft:
+      key = Key::Left;
+      break;
+    case vst2::kVirtualKeyRight:
+      key = Key::Right;
+      break;
+    case vst2::kVirtualKeyUp:
+      key = Key::Up;
+      break;
+    case vst2::kVirtualKeyDown:
+      key = Key::Down;
+      break;
+    default:
+      break;
+  }
+  if (key == Key::None) return false;
+  return window_->key({key, key == Key::Character ? static_cast<char32_t>(character) : U'\0', shift});
 }
 
 bool Vst2Editor::open(void* parent) {
@@ -25,9 +73,19 @@ bool Vst2Editor::open(void* parent) {
     window_->paintPending();
     window_->reveal();
   } else {
-    window_ = EditorWindow::openIn(parent, link_);
+    const int reported = size_ == 0 ? openingSize(nullptr) : size_;
+    // Now the host's window is known, and with it its monitor's scale.
+    const int size = openingSize(parent);
+    window_ = EditorWindow::openIn(parent, link_, &host_, size);
     // A host window we cannot live in: tell the host the editor did not open.
     if (!window_) return false;
+    size_ = size;
+    if (size != reported && !host_.requestSize(window_->width(), window_->height())) {
+      // A host that sized its window by the earlier answer and will not
+      // change it: the editor takes the size it reported.
+      window_->setSize(reported);
+      size_ = reported;
+    }
   }
   ++openCount_;
   return true;

@@ -63,6 +63,21 @@ void Vst2Plugin::changeEdit(int32_t slot, float value) {
 
 void Vst2Plugin::endEdit(int32_t slot) { callHost(vst2::audioMasterEndEdit, slot, 0, nullptr, 0.0f); }
 
+std::string Vst2Plugin::programName(int32_t program) const {
+  char name[vst2limits::kProgramName + 1] = {};
+  core_.programName(program, name, sizeof name);
+  return name;
+}
+
+void Vst2Plugin::selectProgram(int32_t program) {
+  dispatchOpcode(vst2::effSetProgram, 0, program, nullptr, 0.0f);
+  callHost(vst2::audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f);
+}
+
+bool Vst2Plugin::requestSize(int width, int height) {
+  return callHost(vst2::audioMasterSizeWindow, width, height, nullptr, 0.0f) != 0;
+}
+
 // Asked once per block, on the audio thread where hosts answer it; a host
 // without a transport answers 0, which is a stopped one.
 void Vst2Plugin::followHostTransport() {
@@ -123,7 +138,7 @@ intptr Vst2Plugin::dispatch(int32 opcode, int32 index, intptr value, void* ptr, 
   }
 }
 
-intptr Vst2Plugin::dispatchOpcode(int32 opcode, int32 index, intptr value, void* ptr, float) {
+intptr Vst2Plugin::dispatchOpcode(int32 opcode, int32 index, intptr value, void* ptr, float opt) {
   char* text = static_cast<char*>(ptr);
   switch (opcode) {
     case vst2::effOpen:
@@ -177,6 +192,10 @@ intptr Vst2Plugin::dispatchOpcode(int32 opcode, int32 index, intptr value, void*
     case vst2::effEditIdle:
       editor_.idle();
       return 0;
+    case vst2::effEditKeyDown:
+      return editor_.keyDown(index, value, opt) ? 1 : 0;
+    case vst2::effEditKeyUp:
+      return 0;  // every key acts as it goes down
     case vst2::effIdentify:
       return kIdentity;
     case vst2::effGetChunk:

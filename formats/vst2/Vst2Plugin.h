@@ -3,6 +3,7 @@
 // knows AEffect besides the entry point.
 #pragma once
 
+#include "editor/HostLink.h"
 #include "editor/ParameterLink.h"
 #include "formats/vst2/AEffect.h"
 #include "formats/vst2/Vst2Editor.h"
@@ -10,7 +11,7 @@
 
 namespace torvix {
 
-class Vst2Plugin final : private ParameterLink {
+class Vst2Plugin final : private ParameterLink, private HostLink {
  public:
   // Asks the host for its sample rate, as hosts have always seen; the
   // engine's timing base stays the core's own. [main-thread]
@@ -37,6 +38,14 @@ class Vst2Plugin final : private ParameterLink {
   void changeEdit(int32_t slot, float value) override;
   void endEdit(int32_t slot) override;
 
+  // The editor's menu: the core's programs; a pick does what effSetProgram
+  // does and asks the host to show it (audioMasterUpdateDisplay); a size
+  // asks the host for a window of that size (audioMasterSizeWindow).
+  int32_t currentProgram() const override { return core_.currentProgram(); }
+  std::string programName(int32_t program) const override;
+  void selectProgram(int32_t program) override;
+  bool requestSize(int width, int height) override;
+
   vst2::intptr dispatchOpcode(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::intptr callHost(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt);
   vst2::int32 processEvents(const vst2::VstEvents& events);
@@ -48,7 +57,7 @@ class Vst2Plugin final : private ParameterLink {
   vst2::AEffect effect_{};
   PluginCore core_;
   // Released before the core it refers to.
-  Vst2Editor editor_{*this};
+  Vst2Editor editor_{*this, *this};
 };
 
 }  // namespace torvix

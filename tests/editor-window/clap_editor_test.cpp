@@ -16,7 +16,7 @@ const clap_plugin_gui_t& guiOf(const host::ClapInstance& clap) {
   return *clap.extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
 }
 
-TEST_F(ClapEditorTest, EmbedsInThisSystemsWindowsAtAFixedSize) {
+TEST_F(ClapEditorTest, EmbedsInThisSystemsWindowsAtItsOwnSizes) {
   const clap_plugin_gui_t& gui = guiOf(*clap);
   const clap_plugin_t* p = clap->plugin();
   const std::string native = host::ClapEditorHost::api();
@@ -48,7 +48,24 @@ TEST_F(ClapEditorTest, EmbedsInThisSystemsWindowsAtAFixedSize) {
   EXPECT_EQ(h, 390u);
   EXPECT_FALSE(gui.set_size(p, 400, 400));
   EXPECT_TRUE(gui.set_size(p, 358, 390));
-  EXPECT_FALSE(gui.set_scale(p, 2.0));
+  // The host's scale picks the size at or above it; the host may set any
+  // of the editor's sizes, and nothing between them.
+  const struct {
+    double scale;
+    uint32_t width, height;
+  } scales[] = {{2.0, 716, 780}, {1.1, 448, 488}, {1.5, 537, 585}, {3.0, 716, 780}, {1.0, 358, 390}};
+  for (const auto& s : scales) {
+    ASSERT_TRUE(gui.set_scale(p, s.scale)) << s.scale;
+    ASSERT_TRUE(gui.get_size(p, &width, &height));
+    EXPECT_EQ(width, s.width) << s.scale;
+    EXPECT_EQ(height, s.height) << s.scale;
+  }
+  EXPECT_FALSE(gui.set_scale(p, 0.0));
+  EXPECT_FALSE(gui.set_scale(p, -1.0));
+  EXPECT_TRUE(gui.set_size(p, 627, 683));
+  ASSERT_TRUE(gui.get_size(p, &width, &height));
+  EXPECT_EQ(width, 627u) << "175 %";
+  EXPECT_FALSE(gui.set_size(p, 626, 683));
   EXPECT_FALSE(gui.show(p)) << "nothing to show without a parent";
   const clap_window_t wrong{native == "x11" ? "win32" : "x11", {nullptr}};
   EXPECT_FALSE(gui.set_parent(p, &wrong));
