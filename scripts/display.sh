@@ -1,9 +1,5 @@
-# Sourced: gives the caller an X display (a private Xvfb when none is set), a
-# project-local Wine prefix and an empty configuration folder (the editor
-# remembers the size a user picks there), and cleans them up on exit.
-test_config=$(mktemp -d)
-export XDG_CONFIG_HOME="$test_config"
-trap 'rm -rf "$test_config"' EXIT
+# Sourced: gives the caller an X display (a private Xvfb when none is set) and
+# a project-local Wine prefix, and cleans both up on exit.
 if [ -z "${DISPLAY:-}" ]; then
   # The server picks a free display number itself and writes it to the file
   # once it accepts connections: two test runs starting at the same moment
@@ -12,7 +8,7 @@ if [ -z "${DISPLAY:-}" ]; then
   display_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true; rm -rf "$test_config"' EXIT
+  trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
   export DISPLAY=":$(tr -d '[:space:]' <"$display_file")"
   rm -f "$display_file"

@@ -276,6 +276,17 @@ void Controller::reportChangedValues() {
   handler_->restartComponent(abi::kParamValuesChanged);
 }
 
+void Controller::pickProgram(int32_t program) {
+  if (program < 0 || program >= kProgramCount) return;
+  if (handler_) {
+    handler_->beginEdit(kProgramParamId);
+    handler_->performEdit(kProgramParamId, programToNormalized(program));
+    handler_->endEdit(kProgramParamId);
+  }
+  selectProgram(program);
+  showValues();
+}
+
 void Controller::showValues() {
   for (EditorView* view : views_) view->refresh();
 }

@@ -77,6 +77,11 @@ class Controller final : public abi::IEditController,
 
   // The editor's link to the parameters, and the views that show them.
   ParameterLink& link() { return *this; }
+  // The editor's menu: the program the controller is on, and a program
+  // picked there, which goes to the host as a gesture of the program-change
+  // parameter and takes effect here as the host's own change does.
+  int32_t currentProgram() const { return static_cast<int32_t>(state_.record.program); }
+  void pickProgram(int32_t program);
   void viewOpened(EditorView* view) { views_.push_back(view); }
   void viewClosed(EditorView* view);
   // Tells the host of the values a program change set, if it has not heard

@@ -4,6 +4,7 @@
 
 #include "base/HostEntry.h"
 #include "formats/vst3/Controller.h"
+#include "model/Presets.h"
 
 namespace torvix::vst3 {
 namespace {
@@ -18,9 +19,37 @@ constexpr const char* kPlatformType = abi::kPlatformTypeX11EmbedWindowID;
 constexpr bool kNeedsRunLoop = true;
 #endif
 
-constexpr abi::ViewRect kSize = {0, 0, EditorWindow::widthAt(100), EditorWindow::heightAt(100)};
-
 bool isOurPlatform(abi::FIDString type) { return type && std::strcmp(type, kPlatformType) == 0; }
+
+// A key as onKeyDown gives it: a character, or a virtual key numbered as
+// VST 2 numbers them, with the modifier bits.
+platform::KeyEvent keyOf(abi::char16 key, abi::int16 keyCode, abi::int16 modifiers) {
+  using platform::Key;
+  constexpr abi::int16 kBack = 1, kReturn = 4, kEscape = 6, kLeft = 11, kUp = 12, kRight = 13, kDown = 14, kEnter = 19;
+  constexpr abi::int16 kShift = 1 << 0;
+  const bool shift = (modifiers & kShift) != 0;
+  switch (keyCode) {
+    case 0:
+      return {key >= 0x20 && key < 0x7F ? Key::Character : Key::None, static_cast<char32_t>(key), shift};
+    case kBack:
+      return {Key::Backspace, 0, shift};
+    case kReturn:
+    case kEnter:
+      return {Key::Enter, 0, shift};
+    case kEscape:
+      return {Key::Escape, 0, shift};
+    case kLeft:
+      return {Key::Left, 0, shift};
+    case kRight:
+      return {Key::Right, 0, shift};
+    case kUp:
+      return {Key::Up, 0, shift};
+    case kDown:
+      return {Key::Down, 0, shift};
+    default:
+      return {Key::None, 0, shift};
+  }
+}
 
 }  // namespace
 
@@ -67,7 +96,7 @@ abi::tresult EditorView::attached(void* parent, abi::FIDString type) {
     if (window_ || !parent || !isOurPlatform(type)) return abi::kResultFalse;
     // On Linux shown only at the first service, once the host has embedded it:
     // hosts check that the window arrives unmapped.
-    window_ = EditorWindow::openIn(parent, controller_.link(),
+    window_ = EditorWindow::openIn(parent, controller_.link(), this, size(),
                                    kNeedsRunLoop ? EditorWindow::Shown::Later : EditorWindow::Shown::Now);
     // A host window we cannot live in.
     if (!window_) return abi::kResultFalse;
@@ -118,25 +147,57 @@ abi::tresult EditorView::onWheel(float) {
   return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
-abi::tresult EditorView::onKeyDown(abi::char16, abi::int16, abi::int16) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
+// The keys a host forwards: the text field's, the menu's and the arrows.
+abi::tresult EditorView::onKeyDown(abi::char16 key, abi::int16 keyCode, abi::int16 modifiers) {
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!window_) return abi::kResultFalse;
+    const platform::KeyEvent event = keyOf(key, keyCode, modifiers);
+    return event.key != platform::Key::None && window_->key(event) ? abi::kResultTrue : abi::kResultFalse;
+  });
 }
 
 abi::tresult EditorView::onKeyUp(abi::char16, abi::int16, abi::int16) {
   return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultFalse; });
 }
 
+int EditorView::size() const { return window_ ? window_->size() : EditorWindow::openingSize(contentScale_); }
+
+abi::ViewRect EditorView::rect() const { return {0, 0, EditorWindow::widthAt(size()), EditorWindow::heightAt(size())}; }
+
 abi::tresult EditorView::getSize(abi::ViewRect* size) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!size) return abi::kInvalidArgument;
-    *size = kSize;
+    *size = rect();
     return abi::kResultOk;
   });
 }
 
-// The editor has one size; whatever the host makes its window, ours stays.
+// One of the editor's sizes becomes the window's; whatever else the host
+// makes its window, ours stays.
 abi::tresult EditorView::onSize(abi::ViewRect* newSize) {
-  return inPluginEnvironment([&]() -> abi::tresult { return newSize ? abi::kResultOk : abi::kInvalidArgument; });
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!newSize) return abi::kInvalidArgument;
+    for (const int percent : layout::kSizes)
+      if (window_ && newSize->right - newSize->left == EditorWindow::widthAt(percent) &&
+          newSize->bottom - newSize->top == EditorWindow::heightAt(percent))
+        window_->setSize(percent);
+    return abi::kResultOk;
+  });
+}
+
+int32_t EditorView::currentProgram() const { return controller_.currentProgram(); }
+
+std::string EditorView::programName(int32_t program) const {
+  return program >= 0 && program < kProgramCount ? kPresets[static_cast<size_t>(program)].name : "";
+}
+
+void EditorView::selectProgram(int32_t program) { controller_.pickProgram(program); }
+
+// The host resizes its window and calls onSize within resizeView.
+bool EditorView::requestSize(int width, int height) {
+  if (!frame_) return false;
+  abi::ViewRect wanted{0, 0, width, height};
+  return frame_->resizeView(this, &wanted) == abi::kResultOk;
 }
 
 abi::tresult EditorView::onFocus(abi::TBool) {
@@ -157,14 +218,22 @@ abi::tresult EditorView::canResize() {
 abi::tresult EditorView::checkSizeConstraint(abi::ViewRect* rect) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!rect) return abi::kInvalidArgument;
-    rect->right = rect->left + kSize.right;
-    rect->bottom = rect->top + kSize.bottom;
+    rect->right = rect->left + this->rect().right;
+    rect->bottom = rect->top + this->rect().bottom;
     return abi::kResultFalse;
   });
 }
 
-abi::tresult EditorView::setContentScaleFactor(float) {
-  return inPluginEnvironment([&]() -> abi::tresult { return abi::kResultOk; });
+abi::tresult EditorView::setContentScaleFactor(float factor) {
+  return inPluginEnvironment([&]() -> abi::tresult {
+    if (!(factor > 0.0f)) return abi::kInvalidArgument;
+    contentScale_ = factor;
+    // Open: the window follows once the host gives it the room.
+    const int wanted = EditorWindow::openingSize(factor);
+    if (window_ && wanted != window_->size())
+      requestSize(EditorWindow::widthAt(wanted), EditorWindow::heightAt(wanted));
+    return abi::kResultOk;
+  });
 }
 
 void EditorView::onTimer() {

@@ -1,13 +1,17 @@
 // The editor as a VST 3 view: the same window as every other format's,
 // inside the host's window (an X11 window on Linux, an HWND on Windows), at
-// its fixed size. On Linux the host's run loop services it, through a timer
-// and the display connection's descriptor, on the host's main thread; on
-// Windows the host's message loop does. [main-thread]
+// one of its sizes: the user's choice, else the host's content scale. A size
+// picked in the editor is asked for through the frame's resizeView; the
+// host may set any of the sizes, never one between them. On Linux the
+// host's run loop services it, through a timer and the display
+// connection's descriptor, on the host's main thread; on Windows the host's
+// message loop does. [main-thread]
 #pragma once
 
 #include <memory>
 
 #include "editor/EditorWindow.h"
+#include "editor/HostLink.h"
 #include "formats/vst3/Object.h"
 #include "formats/vst3/abi/RunLoop.h"
 #include "formats/vst3/abi/View.h"
@@ -19,7 +23,8 @@ class Controller;
 class EditorView final : public abi::IPlugView,
                          public abi::IPlugViewContentScaleSupport,
                          public abi::ITimerHandler,
-                         public abi::IEventHandler {
+                         public abi::IEventHandler,
+                         private HostLink {
  public:
   // Often enough for the editor's own 25 ms redraw timer.
   static constexpr abi::TimerInterval kServiceMs = 16;
@@ -51,7 +56,7 @@ class EditorView final : public abi::IPlugView,
   abi::tresult VST3_API canResize() override;
   abi::tresult VST3_API checkSizeConstraint(abi::ViewRect* rect) override;
 
-  // IPlugViewContentScaleSupport: accepted; the editor draws at one size.
+  // IPlugViewContentScaleSupport: the size at or above the host's scale.
   abi::tresult VST3_API setContentScaleFactor(float factor) override;
 
   // ITimerHandler, IEventHandler: the host's run loop (Linux).
@@ -60,6 +65,16 @@ class EditorView final : public abi::IPlugView,
 
  private:
   ~EditorView();
+
+  // HostLink: the controller's programs, the frame's room.
+  int32_t currentProgram() const override;
+  std::string programName(int32_t program) const override;
+  void selectProgram(int32_t program) override;
+  bool requestSize(int width, int height) override;
+
+  // The size the view has or opens at, in percent.
+  int size() const;
+  abi::ViewRect rect() const;
 
   bool attachServicing();
   void detachServicing();
@@ -72,6 +87,7 @@ class EditorView final : public abi::IPlugView,
   bool timerRegistered_ = false;
   bool descriptorRegistered_ = false;
   bool shown_ = false;
+  float contentScale_ = 1.0f;
   std::unique_ptr<EditorWindow> window_;
 };
 

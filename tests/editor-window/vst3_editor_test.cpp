@@ -11,7 +11,7 @@
 namespace torvix::test {
 namespace {
 
-TEST_F(Vst3EditorTest, EmbedsInThisSystemsWindowsAtAFixedSize) {
+TEST_F(Vst3EditorTest, EmbedsInThisSystemsWindowsAtItsOwnSizes) {
   auto view = host::ComPtr<vst3::IPlugView>::adopt(vst3->controller()->createView(vst3::kEditorViewType));
   ASSERT_TRUE(view);
   const std::string native = host::Vst3EditorHost::platformType();
@@ -30,9 +30,19 @@ TEST_F(Vst3EditorTest, EmbedsInThisSystemsWindowsAtAFixedSize) {
   auto scaling = view.query<vst3::IPlugViewContentScaleSupport>();
   ASSERT_TRUE(scaling);
   EXPECT_EQ(scaling->setContentScaleFactor(1.0f), vst3::kResultTrue);
-  EXPECT_EQ(scaling->setContentScaleFactor(2.0f), vst3::kResultTrue) << "accepted before attached";
-  ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
-  EXPECT_EQ(size.right - size.left, 358);
+  // Before attached the size follows the scale at once: the nearest of
+  // the editor's sizes at or above it.
+  const struct {
+    float scale;
+    int width, height;
+  } scales[] = {{2.0f, 716, 780}, {1.2f, 448, 488}, {1.75f, 627, 683}, {4.0f, 716, 780}, {1.0f, 358, 390}};
+  for (const auto& s : scales) {
+    EXPECT_EQ(scaling->setContentScaleFactor(s.scale), vst3::kResultTrue) << s.scale;
+    ASSERT_EQ(view->getSize(&size), vst3::kResultTrue);
+    EXPECT_EQ(size.right - size.left, s.width) << s.scale;
+    EXPECT_EQ(size.bottom - size.top, s.height) << s.scale;
+  }
+  EXPECT_NE(scaling->setContentScaleFactor(0.0f), vst3::kResultTrue);
 }
 
 #if !defined(_WIN32)
