@@ -134,18 +134,8 @@ enum AudioMasterOpcodes : int32 {
   audioMasterEndEdit = 44,
 };
 
-// effEditKeyDown and effEditKeyUp: index holds the character, value one of
-// these virtual keys (0 for a character), opt the modifier bits.
-enum VirtualKeys : int32 {
-  kVirtualKeyBackspace = 1,
-  kVirtualKeyReturn = 4,
-  kVirtualKeyEscape = 6,
-  kVirtualKeyLeft = 11,
-  kVirtualKeyUp = 12,
-  kVirtualKeyRight = 13,
-  kVirtualKeyDown = 14,
-  kVirtualKeyEnter = 19,  // the keypad's
-};
+// effEditKeyDown and effEditKeyUp: index holds the character, value a
+// virtual key (0 for a character), opt the modifier bits.
 inline constexpr int32 kModifierShift = 1;
 
 // Buffer sizes of the standard. Hosts in use pass larger buffers for

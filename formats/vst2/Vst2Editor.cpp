@@ -1,5 +1,7 @@
 #include "formats/vst2/Vst2Editor.h"
 
+#include "formats/kit/ForwardedKey.h"
+
 namespace torvix {
 
 int Vst2Editor::openingSize(void* parent) {
@@ -24,40 +26,9 @@ vst2::ERect* Vst2Editor::rect() {
 
 bool Vst2Editor::keyDown(vst2::int32 character, vst2::intptr virtualKey, float modifiers) {
   if (!window_) return false;
-  using platform::Key;
   const bool shift = (static_cast<vst2::int32>(modifiers) & vst2::kModifierShift) != 0;
-  Key key = Key::None;
-  switch (virtualKey) {
-    case 0:
-      key = character > 0 ? Key::Character : Key::None;
-      break;
-    case vst2::kVirtualKeyBackspace:
-      key = Key::Backspace;
-      break;
-    case vst2::kVirtualKeyReturn:
-    case vst2::kVirtualKeyEnter:
-      key = Key::Enter;
-      break;
-    case vst2::kVirtualKeyEscape:
-      key = Key::Escape;
-      break;
-    case vst2::kVirtualKeyLeft:
-      key = Key::Left;
-      break;
-    case vst2::kVirtualKeyRight:
-      key = Key::Right;
-      break;
-    case vst2::kVirtualKeyUp:
-      key = Key::Up;
-      break;
-    case vst2::kVirtualKeyDown:
-      key = Key::Down;
-      break;
-    default:
-      break;
-  }
-  if (key == Key::None) return false;
-  return window_->key({key, key == Key::Character ? static_cast<char32_t>(character) : U'\0', shift});
+  const platform::KeyEvent key = forwardedKey(character, static_cast<int32_t>(virtualKey), shift);
+  return key.key != platform::Key::None && window_->key(key);
 }
 
 bool Vst2Editor::open(void* parent) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/HostEntry.h"
+#include "formats/kit/ForwardedKey.h"
 #include "formats/vst3/Controller.h"
 #include "model/Presets.h"
 
@@ -20,36 +21,6 @@ constexpr bool kNeedsRunLoop = true;
 #endif
 
 bool isOurPlatform(abi::FIDString type) { return type && std::strcmp(type, kPlatformType) == 0; }
-
-// A key as onKeyDown gives it: a character, or a virtual key numbered as
-// VST 2 numbers them, with the modifier bits.
-platform::KeyEvent keyOf(abi::char16 key, abi::int16 keyCode, abi::int16 modifiers) {
-  using platform::Key;
-  constexpr abi::int16 kBack = 1, kReturn = 4, kEscape = 6, kLeft = 11, kUp = 12, kRight = 13, kDown = 14, kEnter = 19;
-  constexpr abi::int16 kShift = 1 << 0;
-  const bool shift = (modifiers & kShift) != 0;
-  switch (keyCode) {
-    case 0:
-      return {key >= 0x20 && key < 0x7F ? Key::Character : Key::None, static_cast<char32_t>(key), shift};
-    case kBack:
-      return {Key::Backspace, 0, shift};
-    case kReturn:
-    case kEnter:
-      return {Key::Enter, 0, shift};
-    case kEscape:
-      return {Key::Escape, 0, shift};
-    case kLeft:
-      return {Key::Left, 0, shift};
-    case kRight:
-      return {Key::Right, 0, shift};
-    case kUp:
-      return {Key::Up, 0, shift};
-    case kDown:
-      return {Key::Down, 0, shift};
-    default:
-      return {Key::None, 0, shift};
-  }
-}
 
 }  // namespace
 
@@ -151,7 +122,8 @@ abi::tresult EditorView::onWheel(float) {
 abi::tresult EditorView::onKeyDown(abi::char16 key, abi::int16 keyCode, abi::int16 modifiers) {
   return inPluginEnvironment([&]() -> abi::tresult {
     if (!window_) return abi::kResultFalse;
-    const platform::KeyEvent event = keyOf(key, keyCode, modifiers);
+    constexpr abi::int16 kShift = 1 << 0;
+    const platform::KeyEvent event = forwardedKey(key, keyCode, (modifiers & kShift) != 0);
     return event.key != platform::Key::None && window_->key(event) ? abi::kResultTrue : abi::kResultFalse;
   });
 }
