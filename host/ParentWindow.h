@@ -22,6 +22,8 @@ struct Screenshot {
 };
 
 enum class Button : uint8_t { Left, Middle, Right };
+// Keys the tests press beside plain characters.
+enum class Key : uint8_t { Backspace, Enter, Escape, Left, Right, Up, Down };
 
 class ParentWindow {
  public:
@@ -51,6 +53,15 @@ class ParentWindow {
   virtual void press(int x, int y, Button button, bool shift) = 0;
   virtual void move(int x, int y) = 0;
   virtual void release(int x, int y, Button button) = 0;
+  // A left click with Ctrl held; two left clicks as a double-click.
+  virtual void controlClick(int x, int y) = 0;
+  virtual void doubleClick(int x, int y) = 0;
+  // The wheel turned by `notches` at (x, y): positive away from the user.
+  virtual void wheel(int x, int y, int notches, bool shift) = 0;
+  // Keys as a user types them; they reach whichever window has the keyboard
+  // (X11: the focus; Win32: GetFocus), or none.
+  virtual void type(const std::string& text) = 0;
+  virtual void key(Key key, bool shift) = 0;
 
   // Takes the window down now, before anybody closed the editor inside it,
   // as a careless host does.

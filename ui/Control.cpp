@@ -33,8 +33,10 @@ void Control::invalidate(const Rect& area) {
 void Control::areaChanged(const Rect&) {}
 
 void Control::remove(Control& child) {
-  child.invalidate();
+  // Composed again once it is gone: what lay beneath shows.
+  const Rect area = child.bounds();
   std::erase_if(children_, [&](const std::unique_ptr<Control>& c) { return c.get() == &child; });
+  invalidate(area);
 }
 
 void Control::clearAndResize(int width, int height) {

@@ -136,6 +136,80 @@ class Win32ParentWindow final : public ParentWindow {
     send(downMessage(button) + 1, x, y, false);
   }
 
+  void controlClick(int x, int y) override {
+    pointTo(x, y);
+    send(WM_LBUTTONDOWN, x, y, false, MK_LBUTTON | MK_CONTROL);
+    send(WM_LBUTTONUP, x, y, false, MK_CONTROL);
+  }
+
+  // The second press as the system turns it into one of a double-click.
+  void doubleClick(int x, int y) override {
+    pointTo(x, y);
+    send(WM_LBUTTONDOWN, x, y, false, MK_LBUTTON);
+    send(WM_LBUTTONUP, x, y, false, 0);
+    send(WM_LBUTTONDBLCLK, x, y, false, MK_LBUTTON);
+    send(WM_LBUTTONUP, x, y, false, 0);
+  }
+
+  // Windows sends the wheel to the window with the keyboard; a child window
+  // with the pointer over it gets it here, as hosts that forward it do.
+  void wheel(int x, int y, int notches, bool shift) override {
+    pointTo(x, y);
+    if (!hwnd_) return;
+    POINT point{x, y};
+    HWND target = ChildWindowFromPointEx(hwnd_, point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
+    if (!target) return;
+    ClientToScreen(hwnd_, &point);
+    const WPARAM keys = shift ? MK_SHIFT : 0;
+    const auto delta = static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA));
+    SendMessageW(
+        target, WM_MOUSEWHEEL, MAKEWPARAM(keys, delta),
+        MAKELPARAM(static_cast<WORD>(static_cast<short>(point.x)), static_cast<WORD>(static_cast<short>(point.y))));
+  }
+
+  void type(const std::string& text) override {
+    for (const char c : text)
+      if (HWND focus = GetFocus()) SendMessageW(focus, WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)), 1);
+  }
+
+  void key(Key which, bool shift) override {
+    HWND focus = GetFocus();
+    if (!focus) return;
+    WPARAM code = VK_ESCAPE;
+    switch (which) {
+      case Key::Backspace:
+        code = VK_BACK;
+        break;
+      case Key::Enter:
+        code = VK_RETURN;
+        break;
+      case Key::Escape:
+        code = VK_ESCAPE;
+        break;
+      case Key::Left:
+        code = VK_LEFT;
+        break;
+      case Key::Right:
+        code = VK_RIGHT;
+        break;
+      case Key::Up:
+        code = VK_UP;
+        break;
+      case Key::Down:
+        code = VK_DOWN;
+        break;
+    }
+    // The window reads Shift from the keyboard's state.
+    BYTE state[256] = {};
+    GetKeyboardState(state);
+    const BYTE before = state[VK_SHIFT];
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(state);
+    SendMessageW(focus, WM_KEYDOWN, code, 1);
+    state[VK_SHIFT] = before;
+    SetKeyboardState(state);
+  }
+
   void destroy() override {
     if (!hwnd_) return;
     DestroyWindow(hwnd_);
@@ -150,14 +224,16 @@ class Win32ParentWindow final : public ParentWindow {
     send(WM_MOUSEMOVE, x, y, false);
   }
 
-  void send(UINT message, int x, int y, bool shift) {
+  void send(UINT message, int x, int y, bool shift) { send(message, x, y, shift, held_); }
+
+  void send(UINT message, int x, int y, bool shift, WPARAM held) {
     if (!hwnd_) return;
     POINT point{x, y};
     HWND target = GetCapture();
     if (!target) target = ChildWindowFromPointEx(hwnd_, point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
     if (!target) return;
     MapWindowPoints(hwnd_, target, &point, 1);
-    const WPARAM keys = held_ | (shift ? MK_SHIFT : 0);
+    const WPARAM keys = held | (shift ? MK_SHIFT : 0);
     const auto lParam = static_cast<LPARAM>(
         MAKELPARAM(static_cast<WORD>(static_cast<short>(point.x)), static_cast<WORD>(static_cast<short>(point.y))));
     SendMessageW(target, message, keys, lParam);

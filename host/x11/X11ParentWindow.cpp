@@ -1,10 +1,13 @@
 // The host's window on X11, on the host's own Xlib connection. Input goes
 // through XTest, so it travels the server's real path: pointer position,
 // window under the pointer, the implicit grab of a held button, Shift state.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <cstdlib>
 
 #include <bit>
 #include <optional>
@@ -127,6 +130,79 @@ class X11ParentWindow final : public ParentWindow {
     XSync(display_, False);
   }
 
+  void controlClick(int x, int y) override {
+    pointTo(x, y);
+    const KeyCode control = XKeysymToKeycode(display_, XK_Control_L);
+    XTestFakeKeyEvent(display_, control, True, CurrentTime);
+    XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    XTestFakeKeyEvent(display_, control, False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  // The server's timestamps of two presses in a row lie well within any
+  // double-click time.
+  void doubleClick(int x, int y) override {
+    pointTo(x, y);
+    for (int i = 0; i < 2; ++i) {
+      XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+      XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+    }
+    XSync(display_, False);
+  }
+
+  void wheel(int x, int y, int notches, bool shift) override {
+    pointTo(x, y);
+    const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(display_, shiftKey, True, CurrentTime);
+    // Buttons 4 and 5: the wheel away from and towards the user.
+    const unsigned int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+      XTestFakeButtonEvent(display_, button, True, CurrentTime);
+      XTestFakeButtonEvent(display_, button, False, CurrentTime);
+    }
+    if (shift) XTestFakeKeyEvent(display_, shiftKey, False, CurrentTime);
+    XSync(display_, False);
+  }
+
+  void type(const std::string& text) override {
+    for (const char c : text) {
+      const auto symbol = static_cast<KeySym>(static_cast<unsigned char>(c));
+      const KeyCode code = XKeysymToKeycode(display_, symbol);
+      if (code == 0) continue;
+      // The key's second level where its first is another symbol.
+      stroke(code, XkbKeycodeToKeysym(display_, code, 0, 0) != symbol);
+    }
+  }
+
+  void key(Key which, bool shift) override {
+    KeySym symbol = XK_Escape;
+    switch (which) {
+      case Key::Backspace:
+        symbol = XK_BackSpace;
+        break;
+      case Key::Enter:
+        symbol = XK_Return;
+        break;
+      case Key::Escape:
+        symbol = XK_Escape;
+        break;
+      case Key::Left:
+        symbol = XK_Left;
+        break;
+      case Key::Right:
+        symbol = XK_Right;
+        break;
+      case Key::Up:
+        symbol = XK_Up;
+        break;
+      case Key::Down:
+        symbol = XK_Down;
+        break;
+    }
+    stroke(XKeysymToKeycode(display_, symbol), shift);
+  }
+
   void destroy() override {
     if (!window_) return;
     XDestroyWindow(display_, window_);
@@ -135,6 +211,15 @@ class X11ParentWindow final : public ParentWindow {
   }
 
  private:
+  void stroke(KeyCode code, bool shift) {
+    const KeyCode shiftKey = XKeysymToKeycode(display_, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(display_, shiftKey, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(display_, shiftKey, False, CurrentTime);
+    XSync(display_, False);
+  }
+
   // The server reports a motion even to the same place; a user's hand makes
   // one only when the pointer really moves.
   void pointTo(int x, int y) {

@@ -244,6 +244,13 @@ TEST_P(Handling, TheMenuPicksProgramsAndSizes) {
     EXPECT_EQ(menu.item(kProgramCount + i).current, layout::kSizes[i] == GetParam());
   window.key({Key::Escape, 0, false});
   EXPECT_EQ(window.menu(), nullptr);
+  // Closed, it leaves nothing behind.
+  RecordingLink otherLink;
+  RecordingHost otherHost;
+  EditorWindow fresh(nullptr, otherLink, GetParam(), &otherHost);
+  fresh.refresh();
+  const ui::Rect whole{0, 0, window.width(), window.height()};
+  EXPECT_EQ(region(window, whole), region(fresh, whole));
 
   // Each program, by a click on its line.
   for (int program = 0; program < kProgramCount; ++program) {
