@@ -7,9 +7,9 @@ ardour {
   description = "A 220 Hz sine whose phase is the song position: the same samples at the same song time in every export"
 }
 
--- As many outputs as the track has channels, each overwritten in place:
--- Ardour 7 corrupts its heap now and then when a generator with no inputs
--- and one output sits on a stereo track.
+-- The track's channels in, each overwritten in place: with no inputs (one
+-- output or two) on a stereo track, Ardour 7 corrupts its heap now and then
+-- as an export starts.
 function dsp_ioconfig () return { { audio_in = -1, audio_out = -1 } } end
 
 function dsp_init (rate) sample_rate = rate end
