@@ -11,7 +11,7 @@ namespace {
 constexpr int kWidth = 150;
 constexpr int kItemHeight = 16;
 constexpr int kPadding = 3;
-constexpr int kGap = 7;  // between the programs and the sizes, a line across its middle
+constexpr int kGap = 7;  // between two groups, a line across its middle
 constexpr int kTextLeft = 18;
 constexpr int kTextTop = 1;
 constexpr int kMarkLeft = 7;
@@ -24,9 +24,16 @@ constexpr ui::Colour kHighlight = 0x5070AF;  // the title's blue
 constexpr ui::Colour kText = 0xFFFFFF;
 constexpr ui::Colour kRule = 0x7A95A2;  // the plates' halo
 
+// How many groups begin above item `index` (items.size(): the whole menu).
+int gapsAbove(const std::vector<EditorMenu::Item>& items, size_t index) {
+  int gaps = 0;
+  for (size_t i = 1; i < index; ++i)
+    if (items[i].kind != items[i - 1].kind) ++gaps;
+  return gaps;
+}
+
 int heightOf(const std::vector<EditorMenu::Item>& items) {
-  const bool gap = !items.empty() && items.front().kind != items.back().kind;
-  return 2 * kPadding + static_cast<int>(items.size()) * kItemHeight + (gap ? kGap : 0);
+  return 2 * kPadding + static_cast<int>(items.size()) * kItemHeight + gapsAbove(items, items.size()) * kGap;
 }
 
 }  // namespace
@@ -44,8 +51,7 @@ EditorMenu::EditorMenu(std::vector<Item> items, int x, int y, int formWidth, int
       percent_(percent) {}
 
 ui::Rect EditorMenu::itemRect(int index) const {
-  int top = kPadding + index * kItemHeight;
-  if (index > 0 && items_[static_cast<size_t>(index)].kind != items_.front().kind) top += kGap;
+  const int top = kPadding + index * kItemHeight + gapsAbove(items_, static_cast<size_t>(index) + 1) * kGap;
   const layout::Box b = layout::scaled({kPadding, top, kWidth - 2 * kPadding, kItemHeight}, percent_);
   return {b.left, b.top, b.width, b.height};
 }

@@ -1,7 +1,7 @@
 // The editor's own menu, drawn in its window in the editor's look (the
 // caption plates' navy with white text, a black outline): the programs by
-// name, then the sizes, the current one of each marked. It lies above every
-// other control while it is open.
+// name, then the sizes, then the sweep modes, the current one of each group
+// marked. It lies above every other control while it is open.
 #pragma once
 
 #include <string>
@@ -14,9 +14,9 @@ namespace torvix {
 class EditorMenu : public ui::Picture {
  public:
   struct Item {
-    enum class Kind { Program, Size };
+    enum class Kind { Program, Size, SweepSync };
     Kind kind;
-    int value;  // the program's index, or the size in percent
+    int value;  // the program's index, the size in percent, or the SweepSync mode's number
     std::string label;
     bool current;
   };

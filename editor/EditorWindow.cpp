@@ -332,6 +332,10 @@ void EditorWindow::openMenu(int x, int y) {
   }
   for (const int size : layout::kSizes)
     items.push_back({EditorMenu::Item::Kind::Size, size, std::to_string(size) + " %", size == percent_});
+  const SweepSync current = sweepSync();
+  for (int32_t mode = 0; mode < kSweepSyncModes; ++mode)
+    items.push_back(
+        {EditorMenu::Item::Kind::SweepSync, mode, kSweepSyncTexts[mode], static_cast<SweepSync>(mode) == current});
   menu_ = &add(std::make_unique<EditorMenu>(std::move(items), x, y, width(), height(), percent_));
   menu_->paintItems();
   const ui::Rect at = menu_->formRect();
@@ -347,6 +351,15 @@ void EditorWindow::pick(const EditorMenu::Item& item) {
   if (item.kind == EditorMenu::Item::Kind::Program) {
     host_->selectProgram(item.value);
     refresh();
+    return;
+  }
+  if (item.kind == EditorMenu::Item::Kind::SweepSync) {
+    // No slider shows the mode: the picture stays as it is, the host hears
+    // one gesture, and none for the mode already in use.
+    if (item.current) return;
+    link_.beginEdit(ParamSweepSync);
+    link_.changeEdit(ParamSweepSync, sweepSyncValue(static_cast<SweepSync>(item.value)));
+    link_.endEdit(ParamSweepSync);
     return;
   }
   if (item.value == percent_) return;

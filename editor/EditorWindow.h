@@ -10,8 +10,8 @@
 // pointer by 1/100 of its range per notch (1/1000 with Shift), as do the
 // arrow keys while the window has the keyboard; a right-click on a slider
 // turns the readout into a text field for its value, a right-click
-// elsewhere opens the menu of programs and sizes. Each change is one
-// gesture for the host: begin, value, end.
+// elsewhere opens the menu of programs, sizes and sweep modes. Each change
+// is one gesture for the host: begin, value, end.
 //
 // Everything here runs on the thread that created the window. [main-thread]
 #pragma once
@@ -52,7 +52,7 @@ class EditorWindow : private detail::EditorText, public ui::Form, private platfo
   // gives 100 %), hidden. parent is the host's native window (HWND on
   // Windows, an X11 Window id on Linux); with a null parent the window is
   // composed headless (tests, screenshots). link and host must outlive the
-  // window; without a host the menu offers the sizes alone, which apply
+  // window; without a host the menu offers no programs, and sizes that apply
   // at once, and a reset has no program to take its value from.
   EditorWindow(void* parent, ParameterLink& link, int percent = 100, HostLink* host = nullptr);
 

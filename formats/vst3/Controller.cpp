@@ -45,6 +45,9 @@ bool validProgram(abi::ProgramListID listId, abi::int32 programIndex) {
   return listId == kProgramListId && programIndex >= 0 && programIndex < kProgramCount;
 }
 
+// A slot the editor reads and edits: one with a value the host sees.
+bool isEditorSlot(int32_t slot) { return slot >= 0 && isValueParameter(static_cast<abi::ParamID>(slot)); }
+
 }  // namespace
 
 Controller::Controller() : state_(newInstanceState()) {}
@@ -310,26 +313,24 @@ void Controller::viewClosed(EditorView* view) {
 }
 
 float Controller::value(int32_t slot) const {
-  return slot >= 0 && isValueParameter(static_cast<abi::ParamID>(slot))
-             ? state_.record.values[static_cast<size_t>(slot)]
-             : 0.0f;
+  return isEditorSlot(slot) ? state_.record.values[static_cast<size_t>(slot)] : 0.0f;
 }
 
 SweepSync Controller::sweepSync() const { return sweepSyncOf(state_.record.values[ParamSweepSync]); }
 
 void Controller::beginEdit(int32_t slot) {
-  if (handler_ && slot >= 0 && slot < kNamedParams) handler_->beginEdit(static_cast<abi::ParamID>(slot));
+  if (handler_ && isEditorSlot(slot)) handler_->beginEdit(static_cast<abi::ParamID>(slot));
 }
 
 void Controller::changeEdit(int32_t slot, float value) {
-  if (slot < 0 || slot >= kNamedParams) return;
+  if (!isEditorSlot(slot)) return;
   const float stored = clampParameter(value);
   state_.record.values[static_cast<size_t>(slot)] = stored;
   if (handler_) handler_->performEdit(static_cast<abi::ParamID>(slot), stored);
 }
 
 void Controller::endEdit(int32_t slot) {
-  if (handler_ && slot >= 0 && slot < kNamedParams) handler_->endEdit(static_cast<abi::ParamID>(slot));
+  if (handler_ && isEditorSlot(slot)) handler_->endEdit(static_cast<abi::ParamID>(slot));
 }
 
 abi::int32 Controller::getUnitCount() {

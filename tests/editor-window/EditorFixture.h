@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host/vst2/EditorHost.h"
+#include "model/EditorLayout.h"
 #include "model/Parameters.h"
+#include "model/Presets.h"
 #include "tests/support/EditorPolling.h"
 #include "tests/vst2/PluginFixture.h"
 
@@ -37,6 +39,15 @@ inline SliderPlace sliderPlace(int index) {
       {240, 190}, {240, 230},                          // out delay speeds
   };
   return places[index];
+}
+
+// The editor's menu at 100 %, opened by a right-click at (x, y) where it
+// fits below: 16-pixel lines below a 3-pixel edge, the 8 programs, then
+// after a gap of 7 the sizes, after another the 3 sweep modes.
+inline constexpr int kMenuFirstSize = kProgramCount;
+inline constexpr int kMenuFirstMode = kMenuFirstSize + layout::kSizeCount;
+inline int menuLineY(int menuY, int item) {
+  return menuY + 3 + 16 * item + (item >= kMenuFirstSize ? 7 : 0) + (item >= kMenuFirstMode ? 7 : 0) + 8;
 }
 
 constexpr int kSliderWidth = 100;
@@ -64,6 +75,28 @@ inline int knobLeftShown(const host::Screenshot& shot, int index) {
     ++count;
   }
   return count == kKnobWidth ? first : -1;
+}
+
+// For the editors of the other formats' hosts: until the editor's window is
+// on the screen, showing slider index.
+template <typename Editor>
+void waitUntilShown(Editor& editor, int index) {
+  const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (knobLeftShown(editor.parent()->capture(), index) < 0 && std::chrono::steady_clock::now() < shown)
+    editor.idleOnce();
+}
+
+// A right-click at (5, 100), then a click on the menu's item.
+template <typename Editor>
+void pickFromMenu(Editor& editor, int item) {
+  host::ParentWindow& window = *editor.parent();
+  window.press(5, 100, host::Button::Right, false);
+  window.release(5, 100, host::Button::Right);
+  editor.run(std::chrono::milliseconds(30));
+  const int y = menuLineY(100, item);
+  window.press(45, y, host::Button::Left, false);
+  window.release(45, y, host::Button::Left);
+  editor.run(std::chrono::milliseconds(30));
 }
 
 // The readout line, inside its panel.

@@ -1,13 +1,14 @@
 // The editor's handling beyond dragging in a real window inside a VST 2
 // host's (X11 natively, Win32 under Wine), each case by what the host
 // receives, in order: resets, the wheel, typed values, forwarded keys and
-// the menu of programs and sizes.
+// the menu of programs, sizes and sweep modes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "model/Presets.h"
+#include "model/SweepSync.h"
 #include "tests/editor-window/EditorFixture.h"
 
 namespace torvix::test {
@@ -154,11 +155,10 @@ TEST_F(HandlingWindowTest, ArrowKeysAHostForwardsMoveTheSliderUnderThePointer) {
   EXPECT_TRUE(told().empty());
 }
 
-// The menu opens where the right-click was; its lines are 16 pixels high
-// below a 3-pixel edge, the programs first, then a gap of 7, the sizes.
-TEST_F(HandlingWindowTest, TheMenuPicksEachProgramAndAsksForASize) {
+// The menu opens where the right-click was.
+TEST_F(HandlingWindowTest, TheMenuPicksEachProgramAndSweepModeAndAsksForASize) {
   constexpr int kMenuX = 5, kMenuY = 100;
-  const auto line = [&](int item) { return kMenuY + 3 + 16 * item + (item >= kProgramCount ? 7 : 0) + 8; };
+  const auto line = [&](int item) { return menuLineY(kMenuY, item); };
   for (int program = 0; program < kProgramCount; ++program) {
     SCOPED_TRACE(program);
     rightClick(kMenuX, kMenuY);
@@ -180,11 +180,28 @@ TEST_F(HandlingWindowTest, TheMenuPicksEachProgramAndAsksForASize) {
     click(kMenuX + 40, line(2));
     EXPECT_EQ(plugin->getProgram(), kProgramCount - 1) << (escape ? "Escape" : "click outside");
   }
+  // Each sweep mode reaches the host as one gesture; the mode in use asks nothing.
+  const struct {
+    SweepSync pick;
+    std::vector<Edit> told;
+  } modes[] = {{SweepSync::Tempo, gesture(ParamSweepSync, 1.0f)},
+               {SweepSync::Tempo, {}},
+               {SweepSync::Song, gesture(ParamSweepSync, 0.5f)},
+               {SweepSync::Free, gesture(ParamSweepSync, 0.0f)}};
+  plugin->clearCalls();
+  for (const auto& c : modes) {
+    SCOPED_TRACE(kSweepSyncTexts[static_cast<int>(c.pick)]);
+    rightClick(kMenuX, kMenuY);
+    click(kMenuX + 40, line(kMenuFirstMode + static_cast<int>(c.pick)));
+    EXPECT_EQ(told(), c.told);
+    EXPECT_EQ(sweepSyncOf(plugin->getParameter(ParamSweepSync)), c.pick);
+    EXPECT_TRUE(slidersFollowThePlugin());
+  }
   // 200 %: the host is asked for 716 x 780; this host refuses, and the
   // editor stays as it was.
   plugin->clearCalls();
   rightClick(kMenuX, kMenuY);
-  click(kMenuX + 40, line(kProgramCount + 4));
+  click(kMenuX + 40, line(kMenuFirstSize + 4));
   bool asked = false;
   for (const host::HostCall& c : plugin->calls())
     if (c.opcode == vst2::audioMasterSizeWindow) asked = c.index == 716 && c.value == 780;

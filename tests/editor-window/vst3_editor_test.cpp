@@ -1,10 +1,12 @@
 // The VST 3 editor embedded in a real host window (X11 under Xvfb, Win32
 // under Wine): what the view answers, host values and program changes on
 // the sliders, a drag told to the host as beginEdit, performEdit per value,
-// endEdit, and many view cycles, some with the parent gone first.
+// endEdit, a sweep mode picked in the menu, and many view cycles, some with
+// the parent gone first.
 #include <string>
 #include <vector>
 
+#include "model/SweepSync.h"
 #include "tests/editor-window/Vst3EditorFixture.h"
 #include "tests/editor-window/WindowResourceChecks.h"
 
@@ -90,8 +92,7 @@ void drag(host::Vst3EditorHost& editor, int index) {
   const SliderPlace place = sliderPlace(index);
   const int y = place.y + 6;
   host::ParentWindow& window = *editor.parent();
-  const auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (knobLeftShown(window.capture(), index) < 0 && std::chrono::steady_clock::now() < shown) editor.idleOnce();
+  waitUntilShown(editor, index);
   window.press(place.x + 50, y, host::Button::Left, false);
   editor.run(std::chrono::milliseconds(30));
   window.move(place.x + 30, y);
@@ -142,6 +143,23 @@ TEST_F(Vst3EditorTest, ADragWhileProcessingTellsTheSame) {
   vst3->handler().clear();
   drag(*editor, 17);
   expectEdit(vst3->handler().calls(), 17, kDragged);
+}
+
+// A sweep mode picked in the editor's menu is one edit of Sweep Sync.
+TEST_F(Vst3EditorTest, ASweepModePickedInTheMenuIsOneEdit) {
+  openEditor();
+  waitUntilShown(*editor, 0);
+  const struct {
+    SweepSync mode;
+    float value;
+  } modes[] = {{SweepSync::Tempo, 1.0f}, {SweepSync::Song, 0.5f}, {SweepSync::Free, 0.0f}};
+  for (const auto& c : modes) {
+    SCOPED_TRACE(kSweepSyncTexts[static_cast<int>(c.mode)]);
+    vst3->handler().clear();
+    pickFromMenu(*editor, kMenuFirstMode + static_cast<int>(c.mode));
+    expectEdit(vst3->handler().calls(), ParamSweepSync, {c.value});
+    EXPECT_EQ(value(ParamSweepSync), c.value);
+  }
 }
 
 class Vst3EditorLifecycleTest : public Vst3EditorTest {

@@ -1,7 +1,7 @@
 // What the mouse, the wheel and the keys do beyond dragging, headless, at
 // 100 % and 200 %: resets, wheel steps, typed values, the arrow keys and the
-// menu of programs and sizes, each checked by what the link and the host
-// receive, in order.
+// menu of programs, sizes and sweep modes, each checked by what the link and
+// the host receive, in order.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -231,17 +231,32 @@ TEST_P(Handling, ArrowKeysMoveTheSliderUnderThePointer) {
   EXPECT_TRUE(link.edits.empty());
 }
 
-TEST_P(Handling, TheMenuPicksProgramsAndSizes) {
+TEST_P(Handling, TheMenuPicksProgramsSizesAndSweepModes) {
   clickAt(s(5), s(300), MouseButton::Right);
   ASSERT_NE(window.menu(), nullptr);
   const EditorMenu& menu = *window.menu();
-  ASSERT_EQ(menu.itemCount(), kProgramCount + layout::kSizeCount);
+  ASSERT_EQ(menu.itemCount(), kProgramCount + layout::kSizeCount + kSweepSyncModes);
   for (int i = 0; i < kProgramCount; ++i) {
     EXPECT_EQ(menu.item(i).label, kPresets[static_cast<size_t>(i)].name);
     EXPECT_EQ(menu.item(i).current, i == 2);
   }
   for (int i = 0; i < layout::kSizeCount; ++i)
     EXPECT_EQ(menu.item(kProgramCount + i).current, layout::kSizes[i] == GetParam());
+  for (int i = 0; i < kSweepSyncModes; ++i) {
+    EXPECT_EQ(menu.item(kProgramCount + layout::kSizeCount + i).label, kSweepSyncTexts[i]);
+    EXPECT_EQ(menu.item(kProgramCount + layout::kSizeCount + i).current, i == 0);
+  }
+  // Every line inside the menu, below the one before it, and a gap where a
+  // group begins.
+  const ui::Rect whole = menu.bounds();
+  EXPECT_LE(menu.formRect().bottom(), window.height());
+  for (int i = 0; i < menu.itemCount(); ++i) {
+    const ui::Rect r = menu.itemRect(i);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right() <= whole.width && r.bottom() <= whole.height) << i;
+    if (i == 0) continue;
+    const bool groupStarts = menu.item(i).kind != menu.item(i - 1).kind;
+    EXPECT_EQ(r.top - menu.itemRect(i - 1).bottom(), groupStarts ? s(7) : 0) << i;
+  }
   window.key({Key::Escape, 0, false});
   EXPECT_EQ(window.menu(), nullptr);
   // Closed, it leaves nothing behind.
@@ -249,8 +264,8 @@ TEST_P(Handling, TheMenuPicksProgramsAndSizes) {
   RecordingHost otherHost;
   EditorWindow fresh(nullptr, otherLink, GetParam(), &otherHost);
   fresh.refresh();
-  const ui::Rect whole{0, 0, window.width(), window.height()};
-  EXPECT_EQ(region(window, whole), region(fresh, whole));
+  const ui::Rect editor{0, 0, window.width(), window.height()};
+  EXPECT_EQ(region(window, editor), region(fresh, editor));
 
   // Each program, by a click on its line.
   for (int program = 0; program < kProgramCount; ++program) {
@@ -261,6 +276,37 @@ TEST_P(Handling, TheMenuPicksProgramsAndSizes) {
     EXPECT_EQ(window.menu(), nullptr);
   }
   EXPECT_EQ(host.picked, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+  // Each sweep mode: one gesture, the mode picked marked the next time, the
+  // one in use asking nothing, and the picture as it was.
+  const struct {
+    SweepSync pick;
+    std::vector<Edit> told;
+  } modes[] = {{SweepSync::Song, gesture(ParamSweepSync, 0.5f)},
+               {SweepSync::Song, {}},
+               {SweepSync::Tempo, gesture(ParamSweepSync, 1.0f)},
+               {SweepSync::Free, gesture(ParamSweepSync, 0.0f)}};
+  for (const auto& c : modes) {
+    SCOPED_TRACE(kSweepSyncTexts[static_cast<int>(c.pick)]);
+    const SweepSync before = sweepSyncOf(link.values[ParamSweepSync]);
+    clickAt(s(5), s(5), MouseButton::Right);
+    const int index = kProgramCount + layout::kSizeCount + static_cast<int>(c.pick);
+    for (int i = 0; i < kSweepSyncModes; ++i)
+      EXPECT_EQ(window.menu()->item(kProgramCount + layout::kSizeCount + i).current,
+                static_cast<SweepSync>(i) == before);
+    const ui::Rect item =
+        window.menu()->itemRect(index).offset(window.menu()->formRect().left, window.menu()->formRect().top);
+    link.edits.clear();
+    clickAt(item.left + item.width / 2, item.top + item.height / 2, MouseButton::Left);
+    EXPECT_EQ(window.menu(), nullptr);
+    EXPECT_EQ(link.edits, c.told);
+    EXPECT_EQ(sweepSyncOf(link.values[ParamSweepSync]), c.pick);
+    otherHost.program = host.program;
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) otherLink.values[slot] = link.values[slot];
+    fresh.refresh();
+    EXPECT_EQ(region(window, editor), region(fresh, editor));
+  }
+  EXPECT_EQ(host.picked.size(), 8u);
 
   // A click outside closes it and does nothing else.
   clickAt(s(5), s(5), MouseButton::Right);

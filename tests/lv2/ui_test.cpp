@@ -19,6 +19,8 @@
 #include "host/vst2/EditorHost.h"
 #include "model/EditorLayout.h"
 #include "model/Parameters.h"
+#include "model/Presets.h"
+#include "model/SweepSync.h"
 #include "tests/lv2/LilvHost.h"
 #include "tests/lv2/Vst2Reference.h"
 #include "tests/support/HostFloatStates.h"
@@ -263,6 +265,32 @@ TEST_F(UiTest, ADragWritesThePortBetweenTouchesWithTheVst2EditorsValues) {
   EXPECT_EQ(side.touches.back(), std::make_pair(port, false));
   EXPECT_EQ(side.events.front(), "grab");
   EXPECT_EQ(side.events.back(), "release");
+}
+
+// The editor's menu, opened at (5, 100): 16-pixel lines below a 3-pixel
+// edge, the programs, the sizes and the sweep modes, a gap of 7 between
+// groups. A mode picked is the Sweep Sync port written between touches.
+TEST_F(UiTest, ASweepModePickedInTheMenuWritesItsPortBetweenTouches) {
+  ASSERT_TRUE(open());
+  idleFor(100ms);
+  const uint32_t port = lv2::controlPortOf(ParamSweepSync);
+  for (const SweepSync mode : {SweepSync::Tempo, SweepSync::Song, SweepSync::Free}) {
+    const int number = static_cast<int>(mode);
+    SCOPED_TRACE(kSweepSyncTexts[number]);
+    side = HostSide{};
+    parent->press(5, 100, host::Button::Right, false);
+    parent->release(5, 100, host::Button::Right);
+    idleFor(50ms);
+    const int y = 100 + 3 + 16 * (kProgramCount + layout::kSizeCount + number) + 2 * 7 + 8;
+    parent->press(45, y, host::Button::Left, false);
+    parent->release(45, y, host::Button::Left);
+    idleFor(50ms);
+    EXPECT_EQ(side.events, (std::vector<std::string>{"grab", "write", "release"}));
+    ASSERT_EQ(side.writes.size(), 1u);
+    EXPECT_EQ(side.writes[0].port, port);
+    EXPECT_EQ(side.writes[0].value, lv2::portValue(ParamSweepSync, sweepSyncValue(mode)));
+    EXPECT_EQ(side.touches, (std::vector<std::pair<uint32_t, bool>>{{port, true}, {port, false}}));
+  }
 }
 
 TEST_F(UiTest, DrawsAsTheVst2EditorUnderEveryHostFloatingPointStateAndGivesItBack) {
