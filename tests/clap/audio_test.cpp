@@ -13,28 +13,12 @@
 #include "tests/clap/ClapFixture.h"
 #include "tests/clap/Processors.h"
 #include "tests/engine/signals.h"
+#include "tests/support/FormatBesideVst2Cases.h"
 
 namespace torvix::test {
 namespace {
 
 constexpr int32_t kFrames = 22050;
-
-struct Chain {
-  float bands;
-  int stages;
-};
-constexpr Chain kChains[] = {{0.0f, 1}, {0.5f, 8}, {1.0f, 16}};
-
-const std::vector<std::vector<int32_t>> kBlockings = {{1}, {31}, {512}, {4096}, {1, 4096, 31, 0, 512, 7, 2048}};
-
-std::string describe(const std::vector<int32_t>& blocks) {
-  std::string text;
-  for (int32_t b : blocks) {
-    if (!text.empty()) text += ',';
-    text += std::to_string(b);
-  }
-  return text;
-}
 
 TEST_F(ClapBesideVst2Test, EveryProgramChainAndBlockingMatchesVst2) {
   const Stereo in = musicalSignal(kFrames, 11);
