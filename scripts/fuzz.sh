@@ -13,7 +13,7 @@ shift $(( $# > 0 ? 1 : 0 ))
 build=build/fuzz
 
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build"
+cmake --build "$build" >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 
 # New inputs go to corpora in the build folder; the seeds stay as committed.
 mkdir -p "$build/corpus" "$build/clap-corpus" "$build/vst3-corpus" "$build/artifacts"
@@ -36,6 +36,8 @@ wait "$vst2" || status=$?
 wait "$vst3" || status=$?
 for fuzzer in torvix_host_calls_fuzzer torvix_clap_calls_fuzzer torvix_vst3_calls_fuzzer; do
   echo "-- $fuzzer"
+  # A failure's report (the sanitizer's or libFuzzer's) comes before the stats.
+  grep -m 1 -A 40 -E '^==[0-9]+==|^SUMMARY|deadly signal' "$build/$fuzzer.log" || true
   tail -n 6 "$build/$fuzzer.log"
 done
 exit "$status"

@@ -20,7 +20,7 @@ echo "== threads under ThreadSanitizer"
 bash scripts/tsan.sh
 
 echo "== fuzzing host calls for ${TORVIX_FUZZ_SECONDS:-60} s"
-bash scripts/fuzz.sh "${TORVIX_FUZZ_SECONDS:-60}" 2>&1 | tail -n 21
+bash scripts/fuzz.sh "${TORVIX_FUZZ_SECONDS:-60}"
 
 for preset in linux win32 win64; do
   echo "== test $preset"

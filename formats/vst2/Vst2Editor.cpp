@@ -26,7 +26,10 @@ vst2::ERect* Vst2Editor::rect() {
 
 bool Vst2Editor::keyDown(vst2::int32 character, vst2::intptr virtualKey, float modifiers) {
   if (!window_) return false;
-  const bool shift = (static_cast<vst2::int32>(modifiers) & vst2::kModifierShift) != 0;
+  // The modifier bits come as a float; one that is no small whole number
+  // (NaN, infinite, negative) holds no key.
+  const bool shift =
+      modifiers >= 0.0f && modifiers < 65536.0f && (static_cast<vst2::int32>(modifiers) & vst2::kModifierShift) != 0;
   const platform::KeyEvent key = forwardedKey(character, static_cast<int32_t>(virtualKey), shift);
   return key.key != platform::Key::None && window_->key(key);
 }

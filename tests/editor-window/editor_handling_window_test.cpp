@@ -4,6 +4,7 @@
 // the menu of programs, sizes and sweep modes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,14 @@ TEST_F(HandlingWindowTest, ArrowKeysAHostForwardsMoveTheSliderUnderThePointer) {
   const std::vector<Edit> seen = told();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_NEAR(seen[1].value, 0.509f, 1e-6);
+  // Modifiers that are no bit pattern hold no Shift.
+  for (const float modifiers : {std::nanf(""), INFINITY, -INFINITY, -1.0f, 3e9f}) {
+    SCOPED_TRACE(modifiers);
+    plugin->setParameter(kLimit, 0.5f);
+    plugin->clearCalls();
+    EXPECT_EQ(plugin->dispatch(vst2::effEditKeyDown, 0, kRight, nullptr, modifiers), 1);
+    EXPECT_EQ(told(), gesture(kLimit, 0.51f));
+  }
   // Over no slider the key is the host's.
   editor->parent()->move(5, 5);
   settle();
