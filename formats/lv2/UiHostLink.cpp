@@ -1,6 +1,7 @@
 #include "formats/lv2/UiHostLink.h"
 
 #include "model/Presets.h"
+#include "model/SweepSync.h"
 
 namespace torvix::lv2 {
 
@@ -21,11 +22,15 @@ std::string UiHostLink::programName(int32_t program) const {
 void UiHostLink::selectProgram(int32_t program) {
   if (program < 0 || program >= kProgramCount) return;
   picked_ = program;
-  for (int32_t slot = 0; slot < kNamedParams; ++slot) {
+  const auto write = [this](int32_t slot, float value) {
     ports_.beginEdit(slot);
-    ports_.changeEdit(slot, kPresets[static_cast<size_t>(program)].values[slot]);
+    ports_.changeEdit(slot, value);
     ports_.endEdit(slot);
-  }
+  };
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) write(slot, kPresets[static_cast<size_t>(program)].values[slot]);
+  // Every factory program lets the sweeps run free, as a program change
+  // does in every other format.
+  write(ParamSweepSync, sweepSyncValue(SweepSync::Free));
 }
 
 bool UiHostLink::requestSize(int width, int height) {

@@ -1,6 +1,7 @@
 // What the editor asks of the LV2 host beyond the ports: the programs,
-// which an LV2 UI picks by writing all 22 ports through the host as
-// gestures, and room for another size through ui:resize. [main-thread]
+// which an LV2 UI picks by writing the 22 ports and Sweep Sync (Free)
+// through the host as gestures, and room for another size through
+// ui:resize. [main-thread]
 #pragma once
 
 #include <lv2/ui/ui.h>
