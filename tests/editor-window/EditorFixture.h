@@ -17,6 +17,7 @@
 #include "model/Parameters.h"
 #include "model/Presets.h"
 #include "tests/support/EditorPolling.h"
+#include "tests/support/MenuLines.h"
 #include "tests/vst2/PluginFixture.h"
 
 namespace torvix::test {
@@ -39,15 +40,6 @@ inline SliderPlace sliderPlace(int index) {
       {240, 190}, {240, 230},                          // out delay speeds
   };
   return places[index];
-}
-
-// The editor's menu at 100 %, opened by a right-click at (x, y) where it
-// fits below: 16-pixel lines below a 3-pixel edge, the 8 programs, then
-// after a gap of 7 the sizes, after another the 3 sweep modes.
-inline constexpr int kMenuFirstSize = kProgramCount;
-inline constexpr int kMenuFirstMode = kMenuFirstSize + layout::kSizeCount;
-inline int menuLineY(int menuY, int item) {
-  return menuY + 3 + 16 * item + (item >= kMenuFirstSize ? 7 : 0) + (item >= kMenuFirstMode ? 7 : 0) + 8;
 }
 
 constexpr int kSliderWidth = 100;

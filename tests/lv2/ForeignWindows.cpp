@@ -154,4 +154,37 @@ void ForeignWindows::type(Window window, const std::string& text) {
   for (const char character : text) key(character, 0);
 }
 
+void ForeignWindows::forwardKey(Window window, unsigned long symbol, bool shift) {
+  if (!display_) return;
+  XKeyEvent event{};
+  event.display = display_;
+  event.window = window;
+  event.root = DefaultRootWindow(display_);
+  event.time = CurrentTime;
+  event.same_screen = True;
+  event.state = shift ? ShiftMask : 0;
+  event.keycode = XKeysymToKeycode(display_, static_cast<KeySym>(symbol));
+  for (const int type : {KeyPress, KeyRelease}) {
+    event.type = type;
+    XEvent sent{};
+    sent.xkey = event;
+    XSendEvent(display_, window, False, NoEventMask, &sent);
+  }
+  XSync(display_, False);
+}
+
+Window ForeignWindows::inputFocus() {
+  if (!display_) return None;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus;
+}
+
+std::optional<std::pair<int, int>> ForeignWindows::sizeOf(Window window) {
+  XWindowAttributes attributes;
+  if (!display_ || !XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  return std::make_pair(attributes.width, attributes.height);
+}
+
 }  // namespace torvix::test

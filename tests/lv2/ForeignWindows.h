@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/ParentWindow.h"
 
@@ -40,10 +41,22 @@ class ForeignWindows {
   void chord(Window window, unsigned long modifier, char key);
   void type(Window window, const std::string& text);
   void enter(Window window);
+  // Gives `window` the keyboard, as a window manager gives it to the window
+  // a user clicks.
+  void focus(Window window);
+  // A key (a key symbol: XK_Right, ...) that a host forwards to an embedded
+  // window as XEmbed embedders do: the server's KeyPress and KeyRelease,
+  // sent to the window whether or not it asked for keys.
+  void forwardKey(Window window, unsigned long symbol, bool shift);
+
+  // The window that has the keyboard (X11's input focus): None or
+  // PointerRoot when no window has it.
+  Window inputFocus();
+  // A window's size; nothing when it is gone.
+  std::optional<std::pair<int, int>> sizeOf(Window window);
 
  private:
   void pointTo(Window window, int x, int y);
-  void focus(Window window);
   void key(char key, unsigned long modifier);
   std::optional<Window> search(Window under, int width, int height);
 
