@@ -5,8 +5,10 @@ if [ -z "${DISPLAY:-}" ]; then
   # once it accepts connections: two test runs starting at the same moment
   # never share one. -noreset: without it the server starts over whenever its
   # last client leaves, and refuses the connections that arrive meanwhile.
+  # The screen holds the editor's largest size (716 x 780) where the test
+  # host puts its window: X11 shows no part of a window beyond the screen.
   display_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
   for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done

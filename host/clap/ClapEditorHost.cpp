@@ -45,6 +45,9 @@ bool ClapEditorHost::open(std::string& error) {
     error = "the plug-in did not create its editor";
     return false;
   }
+  // A plug-in may ignore the scale (false): the host then takes the size
+  // it reports, as any host does.
+  if (scale_ > 0.0) gui->set_scale(plugin, scale_);
   if (!gui->get_size(plugin, &width_, &height_)) {
     error = "the plug-in did not tell its editor's size";
     gui->destroy(plugin);

@@ -1,6 +1,7 @@
 // Opens a CLAP plug-in's editor the way an embedding host does: asks whether
 // the window system's API is supported, creates the editor, asks its size,
-// makes a window of that size, sets it as the parent and shows the editor.
+// makes a window of that size, sets it as the parent and shows the editor;
+// a host on a scaled screen tells the editor its scale after create.
 // While the host's events run it services the plug-in's timers and file
 // descriptors on this (the main) thread, as a host's main loop does.
 #pragma once
@@ -26,6 +27,10 @@ class ClapEditorHost {
   ~ClapEditorHost();
   ClapEditorHost(const ClapEditorHost&) = delete;
   ClapEditorHost& operator=(const ClapEditorHost&) = delete;
+
+  // The scale the next open tells the editor (gui set_scale), as a host
+  // on a screen of that scale does; none is told until this is called.
+  void setScale(double scale) { scale_ = scale; }
 
   // The whole embedded sequence up to show. False, with a reason in error,
   // at the first step that fails; nothing is left open then.
@@ -56,6 +61,7 @@ class ClapEditorHost {
   ClapInstance& instance_;
   std::unique_ptr<ParentWindow> parent_;
   bool open_ = false;
+  double scale_ = 0.0;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
 };

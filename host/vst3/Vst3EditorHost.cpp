@@ -41,6 +41,10 @@ bool Vst3EditorHost::open(std::string& error) {
     error = "the controller made no editor view";
     return false;
   }
+  // A view without the interface, or one that refuses the factor, keeps
+  // its own size: the host takes what getSize says, as any host does.
+  if (contentScale_ > 0.0f)
+    if (auto scaling = view.query<vst3::IPlugViewContentScaleSupport>()) scaling->setContentScaleFactor(contentScale_);
   if (view->getSize(&size_) != vst3::kResultTrue) {
     error = "the view did not tell its size";
     return false;

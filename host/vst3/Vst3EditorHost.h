@@ -1,5 +1,5 @@
 // Opens a VST 3 controller's editor the way an embedding host does:
-// createView("editor"), its size, a window of that size, the platform type
+// createView("editor"), the content scale of a scaled screen, its size, a window of that size, the platform type
 // check, setFrame with the host's frame (which on Linux answers the host's
 // run loop), attached to the window; and on close setFrame(null), removed,
 // release. While the host's events run it services the run loop's
@@ -46,6 +46,11 @@ class Vst3EditorHost {
   Vst3EditorHost(const Vst3EditorHost&) = delete;
   Vst3EditorHost& operator=(const Vst3EditorHost&) = delete;
 
+  // The content scale the next open tells the view before asking its size
+  // (IPlugViewContentScaleSupport), as a host on a screen of that scale
+  // does; none is told until this is called.
+  void setContentScale(float factor) { contentScale_ = factor; }
+
   // The whole sequence up to attached. False, with a reason in error, at
   // the first step that fails; nothing is left open then.
   bool open(std::string& error);
@@ -67,6 +72,7 @@ class Vst3EditorHost {
   ComPtr<PlugFrame> frame_;
   ComPtr<vst3::IPlugView> view_;
   vst3::ViewRect size_{};
+  float contentScale_ = 0.0f;
 };
 
 }  // namespace torvix::host
