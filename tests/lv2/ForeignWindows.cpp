@@ -141,9 +141,11 @@ void ForeignWindows::chord(Window window, unsigned long modifier, char character
   key(character, modifier);
 }
 
-void ForeignWindows::enter(Window window) {
+void ForeignWindows::enter(Window window) { symbolKey(window, XK_Return); }
+
+void ForeignWindows::symbolKey(Window window, unsigned long symbol) {
   focus(window);
-  const KeyCode code = XKeysymToKeycode(display_, XK_Return);
+  const KeyCode code = XKeysymToKeycode(display_, static_cast<KeySym>(symbol));
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
   XSync(display_, False);

@@ -41,6 +41,8 @@ class ForeignWindows {
   void chord(Window window, unsigned long modifier, char key);
   void type(Window window, const std::string& text);
   void enter(Window window);
+  // One key by its key symbol (XK_Left, ...), to `window` given the focus.
+  void symbolKey(Window window, unsigned long symbol);
   // Gives `window` the keyboard, as a window manager gives it to the window
   // a user clicks.
   void focus(Window window);

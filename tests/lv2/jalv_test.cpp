@@ -1,7 +1,8 @@
 // The UI library in Debian's jalv (its GTK host, which embeds X11 UIs), run
 // with a dummy JACK server on the test display: the pictures it shows are
 // the VST 2 editor's, for the start program and for every preset jalv
-// loads, and a drag on a slider reaches the plug-in's port.
+// loads, at 100 % and at the user's choice of 200 %; a drag or a press on a
+// slider reaches the plug-in's port, and so does an arrow key jalv forwards.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -87,7 +89,10 @@ class JalvTest : public ScratchTest {
     setenv("HOME", dir().c_str(), 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     setenv("NO_AT_BRIDGE", "1", 1);
+    // The editor's settings (the size a user chose) in a folder of the test's own.
+    setenv("XDG_CONFIG_HOME", configDir().c_str(), 1);
   }
+  std::string configDir() const { return path("config"); }
 
   // jalv's GTK host on the plug-in, with these options before its URI.
   std::unique_ptr<BackgroundProcess> startJalv(const std::vector<std::string>& options = {}) {
@@ -97,10 +102,16 @@ class JalvTest : public ScratchTest {
     return std::make_unique<BackgroundProcess>(command);
   }
 
-  // The editor's window inside jalv's, once it is on the screen.
-  std::optional<Window> editorWindow() {
+  // The editor's window inside jalv's at `percent`, once it is on the screen.
+  std::optional<Window> editorWindow(int percent = 100) {
     std::optional<Window> ui;
-    waitFor([&] { return (ui = screen.findViewable(layout::kClientWidth, layout::kClientHeight)).has_value(); }, 20s);
+    waitFor(
+        [&] {
+          return (ui = screen.findViewable(layout::scaled(layout::kClientWidth, percent),
+                                           layout::scaled(layout::kClientHeight, percent)))
+              .has_value();
+        },
+        20s);
     return ui;
   }
 
@@ -144,12 +155,13 @@ class JalvTest : public ScratchTest {
     return shots;
   }
 
-  // What jalv's window shows, once it shows `expected` or 5 s have passed.
+  // What jalv's window shows, once it shows `expected` (of its size) or 5 s
+  // have passed.
   host::Screenshot shownBy(Window ui, const host::Screenshot& expected) {
     host::Screenshot shown;
     waitFor(
         [&] {
-          shown = screen.capture(ui, layout::kClientWidth, layout::kClientHeight);
+          shown = screen.capture(ui, expected.width, expected.height);
           return shown.pixels == expected.pixels;
         },
         5s);
@@ -228,6 +240,67 @@ TEST_F(JalvTest, EveryPresetJalvLoadsShowsTheVst2ProgramsPicture) {
     // The next jalv's window is not this one.
     ASSERT_TRUE(waitFor([&] { return !screen.findViewable(layout::kClientWidth, layout::kClientHeight); }, 5s));
   }
+}
+
+// jalv passes no ui:scaleFactor (under GDK_SCALE=2 it doubles its own
+// container around the 100 % editor instead), so a user of jalv gets 200 %
+// by choosing it in the editor: the choice in the settings file, which the
+// VST 2 build in this process reads as well.
+TEST_F(JalvTest, AtTheUsersChoiceOf200PercentShowsTheVst2EditorsPicturesAndAPressChangesThePort) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  std::filesystem::create_directories(configDir() + "/torvix");
+  std::ofstream(configDir() + "/torvix/editor.conf") << "size=200\n";
+  // The middle of the Dry slider's track at 200 %.
+  const int x = layout::scaled(kDryLeft, 200) + 100, y = layout::scaled(kDryRow - 6, 200) + 13;
+  Pictures reference;
+  reference.before = vst2Editor(kStartProgram);
+  reference.after = vst2Editor(kStartProgram, [&](host::Plugin& plugin, host::EditorHost& editor) {
+    editor.parent()->press(x, y, host::Button::Left, false);
+    editor.run(50ms);
+    editor.parent()->release(x, y, host::Button::Left);
+    editor.run(50ms);
+    EXPECT_EQ(plugin.getParameter(ParamDry), 0.5f);
+  });
+  ASSERT_EQ(reference.before.width, 716);
+  ASSERT_EQ(reference.before.height, 780);
+
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  const auto jalv = startJalv();
+  const std::optional<Window> ui = editorWindow(200);
+  ASSERT_TRUE(ui) << jalv->out() << jalv->err();
+  const host::Screenshot before = shownBy(*ui, reference.before);
+  EXPECT_EQ(before.pixels, reference.before.pixels) << differences(before, reference.before);
+  screen.press(*ui, x, y);
+  screen.release(*ui, x, y);
+  const host::Screenshot after = shownBy(*ui, reference.after);
+  EXPECT_EQ(after.pixels, reference.after.pixels) << differences(after, reference.after);
+}
+
+// jalv forwards the keys its window gets to the embedded editor: an arrow
+// key moves the slider under the pointer by a hundredth.
+TEST_F(JalvTest, AnArrowKeyJalvForwardsMovesTheSliderUnderThePointer) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  // The Wet slider's middle; the start program has it at its top.
+  constexpr int kWetMiddle = 20 + 50, kWetRow = 276;
+  const host::Screenshot reference = vst2Editor(kStartProgram, [](host::Plugin& plugin, host::EditorHost& editor) {
+    plugin.setParameter(ParamWet, static_cast<float>(1.0 - 0.01));
+    editor.run(50ms);
+    // The readout shows the value of the slider under the pointer.
+    editor.parent()->move(kWetMiddle, kWetRow);
+  });
+
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  const auto jalv = startJalv();
+  const std::optional<Window> ui = editorWindow();
+  ASSERT_TRUE(ui) << jalv->out() << jalv->err();
+  std::optional<Window> top;
+  ASSERT_TRUE(waitFor([&] { return (top = screen.findTitled(product::kName)).has_value(); }, 5s));
+  screen.move(*ui, kWetMiddle, kWetRow);
+  screen.symbolKey(*top, XK_Left);
+  const host::Screenshot shown = shownBy(*ui, reference);
+  EXPECT_EQ(shown.pixels, reference.pixels) << differences(shown, reference);
 }
 
 }  // namespace
