@@ -75,7 +75,9 @@ void cleanup(LV2UI_Handle handle) { delete static_cast<EditorUi*>(handle); }
 // [main-thread]
 void portEvent(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
   auto* ui = static_cast<EditorUi*>(handle);
-  if (ui->link.portEvent(port, size, protocol, buffer)) ui->window->refresh();
+  if (!ui->link.portEvent(port, size, protocol, buffer)) return;
+  ui->host.portsChanged();
+  ui->window->refresh();
 }
 
 // [main-thread] Linux hosts share no run loop with the UI: its window's

@@ -1,18 +1,39 @@
 #include "formats/lv2/UiHostLink.h"
 
+#include "formats/lv2/PortValue.h"
 #include "model/Presets.h"
 #include "model/SweepSync.h"
 
 namespace torvix::lv2 {
 
-int32_t UiHostLink::currentProgram() const {
+UiHostLink::UiHostLink(PortLink& ports, const LV2UI_Resize* resize) : ports_(ports), resize_(resize) {
+  for (int32_t program = 0; program < kProgramCount; ++program)
+    for (int32_t slot = 0; slot < kNamedParams; ++slot)
+      presetPorts_[program][slot] = portValue(slot, kPresets[static_cast<size_t>(program)].values[slot]);
+}
+
+// In the ports' units, as a host loading a preset writes them: a stage
+// count port holds a whole number, which stands for the middle of the
+// values that show it, not for the preset's own value.
+int32_t UiHostLink::matchingProgram() const {
+  float now[kNamedParams];
+  for (int32_t slot = 0; slot < kNamedParams; ++slot) now[slot] = portValue(slot, ports_.value(slot));
   for (int32_t program = 0; program < kProgramCount; ++program) {
     bool all = true;
-    for (int32_t slot = 0; slot < kNamedParams && all; ++slot)
-      all = ports_.value(slot) == kPresets[static_cast<size_t>(program)].values[slot];
+    for (int32_t slot = 0; slot < kNamedParams && all; ++slot) all = now[slot] == presetPorts_[program][slot];
     if (all) return program;
   }
-  return picked_ >= 0 ? picked_ : kStartProgram;
+  return -1;
+}
+
+int32_t UiHostLink::currentProgram() const {
+  const int32_t matching = matchingProgram();
+  return matching >= 0 ? matching : last_ >= 0 ? last_ : kStartProgram;
+}
+
+void UiHostLink::portsChanged() {
+  const int32_t matching = matchingProgram();
+  if (matching >= 0) last_ = matching;
 }
 
 std::string UiHostLink::programName(int32_t program) const {
@@ -21,7 +42,7 @@ std::string UiHostLink::programName(int32_t program) const {
 
 void UiHostLink::selectProgram(int32_t program) {
   if (program < 0 || program >= kProgramCount) return;
-  picked_ = program;
+  last_ = program;
   const auto write = [this](int32_t slot, float value) {
     ports_.beginEdit(slot);
     ports_.changeEdit(slot, value);

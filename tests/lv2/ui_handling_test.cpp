@@ -80,19 +80,32 @@ TEST_F(UiHandlingTest, DoubleClickAndControlClickResetToTheCurrentProgramsFactor
   const struct {
     const char* what;
     int picked;  // a program picked in the menu first; -1 for none
+    int loaded;  // then a preset the host loads, reporting its port values; -1 for none
     bool doubleClick;
     int32_t slot;
     int program;  // whose factory value the reset takes
   } cases[] = {
-      {"double-click, nothing picked: the start program", -1, true, ParamDry, kStartProgram},
-      {"Ctrl+click, nothing picked", -1, false, ParamLimit, kStartProgram},
-      {"double-click after a pick: the program picked", 2, true, ParamDry, 2},
-      {"Ctrl+click after a pick", 4, false, ParamLimit, 4},
+      {"double-click, nothing picked: the start program", -1, -1, true, ParamDry, kStartProgram},
+      {"Ctrl+click, nothing picked", -1, -1, false, ParamLimit, kStartProgram},
+      {"double-click after a pick: the program picked", 2, -1, true, ParamDry, 2},
+      {"Ctrl+click after a pick", 4, -1, false, ParamLimit, 4},
+      {"Ctrl+click after the host loaded a preset: its program", -1, 6, false, ParamLimit, 6},
+      {"double-click after a pick and then a preset the host loaded", 2, 3, true, ParamLimit, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case can tell the programs apart by the slot's factory value.
+    for (const int other : {kStartProgram, c.picked, c.loaded}) {
+      if (other >= 0 && other != c.program) {
+        ASSERT_NE(factoryValue(other, c.slot), factoryValue(c.program, c.slot)) << other;
+      }
+    }
     if (c.picked >= 0) pickFromMenu(c.picked);
-    // The host reports a value no program has: the ports name no program.
+    // A host loading a preset writes the ports the preset's values in their
+    // units, and tells the UI each one.
+    if (c.loaded >= 0)
+      for (int32_t slot = 0; slot < kNamedParams; ++slot) reportParameter(slot, factoryValue(c.loaded, slot));
+    // Then it reports a value no program has.
     reportParameter(c.slot, 0.9f);
     settle();
     told();
