@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "bench/measure.h"
 #include "bench/workload.h"
 
 namespace torvix::bench {
@@ -56,7 +57,7 @@ class Summary : public benchmark::ConsoleReporter {
       }
     }
     const auto setParameter = nanoseconds_.find("setParameter");
-    printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second, kNominalGigahertz);
+    printSummary(stdout, rows, setParameter == nanoseconds_.end() ? 0.0 : setParameter->second, measuredGigahertz());
   }
 
  private:

@@ -69,4 +69,24 @@ std::string processorName() {
   return text;
 }
 
+double measuredGigahertz() {
+  constexpr int kRounds = 1 << 18;
+  constexpr double kAddsPerRound = 64.0;
+  double fastest = 0.0;
+  for (int run = 0; run < 7; ++run) {
+    uintptr_t value = 0;
+    const auto start = Clock::now();
+    for (int round = 0; round < kRounds; ++round) {
+#define TORVIX_ADD4 "add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\t"
+#define TORVIX_ADD16 TORVIX_ADD4 TORVIX_ADD4 TORVIX_ADD4 TORVIX_ADD4
+      asm volatile(TORVIX_ADD16 TORVIX_ADD16 TORVIX_ADD16 TORVIX_ADD16 : "+r"(value));
+#undef TORVIX_ADD16
+#undef TORVIX_ADD4
+    }
+    const double gigahertz = kRounds * kAddsPerRound / nanosecondsSince(start);
+    fastest = gigahertz > fastest ? gigahertz : fastest;
+  }
+  return fastest;
+}
+
 }  // namespace torvix::bench

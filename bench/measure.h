@@ -54,4 +54,9 @@ size_t residentBytes();
 // The processor's own name, from its identification.
 std::string processorName();
 
+// The clock the processor runs at now, in GHz: the fastest of a few runs of a
+// chain of dependent integer additions, each of which takes one cycle on
+// every x86 processor. A run the machine's load interrupts is only slower.
+double measuredGigahertz();
+
 }  // namespace torvix::bench

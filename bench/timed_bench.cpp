@@ -58,6 +58,6 @@ int main() {
   }
   std::sort(rows.begin(), rows.end(),
             [](const Row& a, const Row& b) { return a.width != b.width ? a.width < b.width : a.stages < b.stages; });
-  printSummary(stdout, rows, setParameterNanoseconds(), kNominalGigahertz);
+  printSummary(stdout, rows, setParameterNanoseconds(), measuredGigahertz());
   return 0;
 }

@@ -5,11 +5,14 @@
 // compared alternate, so that a change in the machine's load meets both
 // alike; every figure is the median of repeated runs with their lowest and
 // highest. Pin it to one core (taskset) for figures worth comparing.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/chain_latency.h"
 #include "bench/measure.h"
 #include "bench/workload.h"
 
@@ -193,17 +196,71 @@ void firstUse() {
   std::printf("| %s us | %s us |\n", shown(spreadOf(total), "%.0f").c_str(), shown(spreadOf(worst), "%.0f").c_str());
 }
 
+// The least a frame can cost at 16 stages, from the latencies of the stage
+// chain alone: what no schedule of the same operations can beat, and what
+// each of the engine's two schedules cannot beat however wide the processor.
+void bound() {
+  const double gigahertz = measuredGigahertz();
+  const ChainLatencies c = measureChainLatencies(gigahertz);
+  std::printf("\n## The bound: latency of the stage chain (clock %.2f GHz, measured)\n\n", gigahertz);
+  std::printf("| chain | cycles | ns |\n|---|---:|---:|\n");
+  const auto row = [gigahertz](const char* name, double cycles) {
+    std::printf("| %s | %.1f | %.2f |\n", name, cycles, cycles / gigahertz);
+  };
+  row("filter: input to result", c.filter);
+  row("envelope: result to envelope", c.envelope);
+  row("smoothing: envelope to level", c.smoothing);
+  row("gain law: level to instantaneous gain", c.gainLaw);
+  row("output: instantaneous gain to stored output", c.output);
+  row("a stage: input to stored output", c.stage);
+  row("a 1-frame out tap: tap to stored output", c.feedback);
+  row("envelope, frame to frame", c.envelopeRecursion);
+  row("smoothing, frame to frame", c.smoothingRecursion);
+  row("smoothed gain, frame to frame", c.gainRecursion);
+
+  // A block's last stage has its last frame no sooner than the chain
+  // through every stage at one frame and every frame at one stage allows;
+  // with a tap of 1 frame every frame of that stage waits on the whole
+  // feedback loop. The plain schedule's steps each wait on a whole stage
+  // (stage s works one frame behind stage s - 1, in one register with it);
+  // the pipelined one's on its slowest step, over 4 frames a stage.
+  const double recursion = std::max({c.envelopeRecursion, c.smoothingRecursion, c.gainRecursion});
+  const double slowestStep = std::max({c.filter, c.envelope, c.smoothing, c.gainLaw, c.output});
+  const int stages = kSweepStages;
+  std::printf(
+      "\nLeast ns a frame at %d stages from the latencies alone (the work itself comes on top where it "
+      "cannot overlap):\n\n",
+      stages);
+  std::printf("| block | any schedule | plain schedule | pipelined schedule |\n|---:|---:|---:|---:|\n");
+  for (const int32_t block : {16, 32, 64, 128, 512}) {
+    const double any = (stages * c.stage + (block - 1) * recursion) / block;
+    const double plain = (block + stages - 1) * c.stage / block;
+    const double pipelined = (block + 4 * (stages - 1) + 4) * slowestStep / block;
+    std::printf("| %d | %.1f | %.1f | %.1f |\n", block, any / gigahertz, plain / gigahertz, pipelined / gigahertz);
+  }
+  std::printf("| every tap at 1 frame, blocks of %d | %.1f | %.1f | cannot run |\n", kHostBlock, c.feedback / gigahertz,
+              (kHostBlock + stages - 1) * c.stage / kHostBlock / gigahertz);
+}
+
+struct Section {
+  const char* name;
+  void (*run)();
+};
+constexpr Section kSections[] = {{"bound", bound},       {"memory", residentMemory}, {"first-use", firstUse},
+                                 {"blocks", blockSweep}, {"taps", secondBySecond},   {"session", session}};
+
 }  // namespace
 }  // namespace torvix::bench
 
-int main() {
+// Every section, or those named on the command line.
+int main(int argc, char** argv) {
   using namespace torvix::bench;
   std::printf("# Torvix engine as users run it\n\nprocessor: %s; engine width: %s\n", processorName().c_str(),
               torvix::widthName(widestWidth()));
-  residentMemory();
-  firstUse();
-  blockSweep();
-  secondBySecond();
-  session();
+  for (const Section& section : kSections) {
+    bool chosen = argc < 2;
+    for (int i = 1; i < argc; ++i) chosen = chosen || std::strcmp(argv[i], section.name) == 0;
+    if (chosen) section.run();
+  }
   return 0;
 }

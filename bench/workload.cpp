@@ -105,7 +105,8 @@ void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParame
   std::fprintf(
       out,
       "\n| width | stages | reference ns/frame | reference x real time | engine ns/frame | engine x real time | "
-      "speed-up | engine cycles per stage and frame (est.) |\n");
+      "speed-up | engine cycles per stage and frame at %.2f GHz (measured) |\n",
+      gigahertz);
   std::fprintf(out, "|---|---:|---:|---:|---:|---:|---:|---:|\n");
   for (const Row& r : rows) {
     std::fprintf(out, "| %s | %d | %.1f | %.0f | %.1f | %.0f | %.2f | %.1f |\n", widthName(r.width), r.stages,

@@ -73,9 +73,8 @@ struct Row {
   double engineNsPerFrame;
 };
 
-// The table of both engines per width and stage count. The cycle estimate
-// takes the nominal clock in GHz.
+// The table of both engines per width and stage count, with the cycles of
+// the clock measured in the run (measuredGigahertz) in GHz.
 void printSummary(std::FILE* out, const std::vector<Row>& rows, double setParameterNs, double gigahertz);
-inline constexpr double kNominalGigahertz = 2.45;
 
 }  // namespace torvix::bench
