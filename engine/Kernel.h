@@ -44,10 +44,11 @@ inline bool pipelinable(int32_t frames, int32_t shortestFeedback) {
 
 using ChainKernel = void (*)(const ChainJob&);
 
-// Two or more stages.
+// Two or more stages: in either schedule at SSE2 width, in the pipelined one
+// at the wider widths.
 void runChainSse2(const ChainJob& job);
-void runChainAvx2(const ChainJob& job);
-void runChainAvx512(const ChainJob& job);
+void runPipelinedChainAvx2(const ChainJob& job);
+void runPipelinedChainAvx512(const ChainJob& job);
 // One stage, at every width.
 void runSingleStage(const ChainJob& job);
 
@@ -56,17 +57,20 @@ void runSingleStage(const ChainJob& job);
 // twice what a group of four does, so eight to a register pay only where they
 // save two groups: from 13 stages on, 2 groups against 4. The plain
 // schedule, whose every step waits on a whole stage's chain of dependent
-// operations, runs 10 to 25 % faster at AVX2 width at any stage count
-// (docs/performance.md has the measurements).
+// operations, runs at SSE2 width whatever the instance's: the conversions
+// between double and single precision on that chain take longer the wider
+// the register, and the chain is 131 cycles at SSE2 width against 157 at
+// AVX2 and 183 at AVX-512 (docs/performance.md has the measurements).
 inline constexpr int32_t kFirstAvx512Last = 12;
 
 inline ChainKernel chainKernel(VectorWidth width, int32_t last, bool pipelined) {
   if (last == 0) return runSingleStage;
+  if (!pipelined) return runChainSse2;
   switch (width) {
     case VectorWidth::Avx2:
-      return runChainAvx2;
+      return runPipelinedChainAvx2;
     case VectorWidth::Avx512:
-      return pipelined && last >= kFirstAvx512Last ? runChainAvx512 : runChainAvx2;
+      return last >= kFirstAvx512Last ? runPipelinedChainAvx512 : runPipelinedChainAvx2;
     case VectorWidth::Sse2:
       break;
   }

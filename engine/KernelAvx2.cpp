@@ -1,4 +1,5 @@
-// The stage chain at AVX2 width, compiled with -mavx2.
+// The stage chain at AVX2 width in the pipelined schedule, compiled with
+// -mavx2.
 #include "engine/Schedule.h"
 
 #if !XSIMD_WITH_AVX2
@@ -7,6 +8,6 @@
 
 namespace torvix::detail {
 
-void runChainAvx2(const ChainJob& job) { runChain<xsimd::avx2>(job); }
+void runPipelinedChainAvx2(const ChainJob& job) { runChain<xsimd::avx2, true>(job); }
 
 }  // namespace torvix::detail

@@ -1,4 +1,5 @@
-// The stage chain at AVX-512 width (AVX-512F), compiled with -mavx512f.
+// The stage chain at AVX-512 width (AVX-512F) in the pipelined schedule,
+// compiled with -mavx512f.
 #include "engine/Schedule.h"
 
 #if !XSIMD_WITH_AVX512F
@@ -7,6 +8,6 @@
 
 namespace torvix::detail {
 
-void runChainAvx512(const ChainJob& job) { runChain<xsimd::avx512f>(job); }
+void runPipelinedChainAvx512(const ChainJob& job) { runChain<xsimd::avx512f, true>(job); }
 
 }  // namespace torvix::detail

@@ -1,5 +1,6 @@
-// The stage chain at SSE2 width, the baseline every target runs, and the
-// single stage of every width.
+// The stage chain at SSE2 width, the baseline every target runs: both
+// schedules, the plain one for every width; and the single stage of every
+// width.
 #include "engine/Schedule.h"
 
 #if !XSIMD_WITH_SSE2
@@ -8,7 +9,13 @@
 
 namespace torvix::detail {
 
-void runChainSse2(const ChainJob& job) { runChain<xsimd::sse2>(job); }
+void runChainSse2(const ChainJob& job) {
+  if (job.pipelined) {
+    runChain<xsimd::sse2, true>(job);
+  } else {
+    runChain<xsimd::sse2, false>(job);
+  }
+}
 
 // One stage, frame by frame, with its state in registers. Nothing else runs
 // beside it, so a frame costs what its longest recursion takes: the envelope,

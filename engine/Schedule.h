@@ -216,7 +216,7 @@ void runWavefront(Lanes& l, const Law<A>& law, const ChainJob& s) {
   runSteps<A, kPipelined, Window>(l, law, s, s.frames, s.frames + fill);
 }
 
-template <class A>
+template <class A, bool kPipelined>
 void runStages(const ChainJob& s, const Law<A>& law) {
   Engine& e = s.engine;
   Lanes l;
@@ -231,11 +231,7 @@ void runStages(const ChainJob& s, const Law<A>& law) {
     l.gain[i] = e.stageGain[i];
     l.level[i] = l.gainNow[i] = 0.0;
   }
-  if (s.pipelined) {
-    runWavefront<A, true>(l, law, s);
-  } else {
-    runWavefront<A, false>(l, law, s);
-  }
+  runWavefront<A, kPipelined>(l, law, s);
   for (int32_t i = 0; i <= s.last; ++i) {
     e.levelEnv[i] = static_cast<float>(l.env[i]);
     e.levelSmooth[i] = static_cast<float>(l.smooth[i]);
@@ -244,9 +240,9 @@ void runStages(const ChainJob& s, const Law<A>& law) {
   e.gainNow = static_cast<float>(l.gainNow[s.last]);
 }
 
-template <class A>
+template <class A, bool kPipelined>
 void runChain(const ChainJob& s) {
-  runStages<A>(s, lawOf<A>(s.engine, s.threshold));
+  runStages<A, kPipelined>(s, lawOf<A>(s.engine, s.threshold));
 }
 
 }  // namespace
