@@ -45,10 +45,12 @@ inline bool pipelinable(int32_t frames, int32_t shortestFeedback) {
 using ChainKernel = void (*)(const ChainJob&);
 
 // Two or more stages: in either schedule at SSE2 width, in the pipelined one
-// at the wider widths.
+// at the wider widths, and in the plain one two stages to a register in
+// AVX2's encoding (three operands, no register copies, blends).
 void runChainSse2(const ChainJob& job);
 void runPipelinedChainAvx2(const ChainJob& job);
 void runPipelinedChainAvx512(const ChainJob& job);
+void runPlainChainAvx2(const ChainJob& job);
 // One stage, at every width.
 void runSingleStage(const ChainJob& job);
 
@@ -57,15 +59,17 @@ void runSingleStage(const ChainJob& job);
 // twice what a group of four does, so eight to a register pay only where they
 // save two groups: from 13 stages on, 2 groups against 4. The plain
 // schedule, whose every step waits on a whole stage's chain of dependent
-// operations, runs at SSE2 width whatever the instance's: the conversions
-// between double and single precision on that chain take longer the wider
-// the register, and the chain is 131 cycles at SSE2 width against 157 at
-// AVX2 and 183 at AVX-512 (docs/performance.md has the measurements).
+// operations, runs two stages to a register whatever the instance's width:
+// the conversions between double and single precision on that chain take
+// longer the wider the register, and the chain is 131 cycles at SSE2 width
+// against 157 at AVX2 and 183 at AVX-512. Where AVX2 runs, its encoding
+// takes 2 to 9 % off (fewer instructions for the same chain; the
+// measurements are in docs/performance.md).
 inline constexpr int32_t kFirstAvx512Last = 12;
 
 inline ChainKernel chainKernel(VectorWidth width, int32_t last, bool pipelined) {
   if (last == 0) return runSingleStage;
-  if (!pipelined) return runChainSse2;
+  if (!pipelined) return width == VectorWidth::Sse2 ? runChainSse2 : runPlainChainAvx2;
   switch (width) {
     case VectorWidth::Avx2:
       return runPipelinedChainAvx2;

@@ -17,9 +17,11 @@ namespace {
 template <class A>
 struct Simd;
 
-template <>
-struct Simd<xsimd::sse2> {
-  using Doubles = xsimd::batch<double, xsimd::sse2>;
+// Two stages to a register: SSE2, and SSE4.1 (blends) where a wider
+// width's unit encodes them in its own instructions.
+template <class A>
+struct SimdPairs {
+  using Doubles = xsimd::batch<double, A>;
 
   static Doubles single(Doubles x) { return _mm_cvtps_pd(_mm_cvtpd_ps(x)); }
   static Doubles fromSingles(float a, float b) { return _mm_cvtps_pd(_mm_setr_ps(a, b, 0.0f, 0.0f)); }
@@ -31,6 +33,13 @@ struct Simd<xsimd::sse2> {
     return _mm_cvtss_f32(_mm_shuffle_ps(x, x, kLane));
   }
 };
+
+template <>
+struct Simd<xsimd::sse2> : SimdPairs<xsimd::sse2> {};
+#if XSIMD_WITH_SSE4_1
+template <>
+struct Simd<xsimd::sse4_1> : SimdPairs<xsimd::sse4_1> {};
+#endif
 
 #if XSIMD_WITH_AVX2
 template <>
