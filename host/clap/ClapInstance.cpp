@@ -270,6 +270,7 @@ void CLAP_ABI ClapInstance::paramsRescan(const clap_host_t* host, uint32_t flags
   self.wrongThreadUnless(self.onMainThread(), "params.rescan");
   std::lock_guard lock(self.mutex_);
   self.requests_.rescans.push_back(flags);
+  self.requests_.told.emplace_back("params.rescan");
 }
 
 void CLAP_ABI ClapInstance::paramsClear(const clap_host_t* host, clap_id, uint32_t) {
@@ -288,10 +289,18 @@ void CLAP_ABI ClapInstance::stateMarkDirty(const clap_host_t* host) {
   self.wrongThreadUnless(self.onMainThread(), "state.mark_dirty");
   std::lock_guard lock(self.mutex_);
   ++self.requests_.markDirty;
+  self.requests_.told.emplace_back("state.mark_dirty");
 }
 
 void CLAP_ABI ClapInstance::guiResizeHintsChanged(const clap_host_t*) {}
-bool CLAP_ABI ClapInstance::guiRequestResize(const clap_host_t*, uint32_t, uint32_t) { return false; }
+// This host keeps its window's size: the editor must stay as it is.
+bool CLAP_ABI ClapInstance::guiRequestResize(const clap_host_t* host, uint32_t width, uint32_t height) {
+  ClapInstance& self = of(host);
+  std::lock_guard lock(self.mutex_);
+  self.requests_.resizes.emplace_back(width, height);
+  self.requests_.told.emplace_back("gui.request_resize");
+  return false;
+}
 bool CLAP_ABI ClapInstance::guiRequestShow(const clap_host_t*) { return false; }
 bool CLAP_ABI ClapInstance::guiRequestHide(const clap_host_t*) { return false; }
 void CLAP_ABI ClapInstance::guiClosed(const clap_host_t*, bool) {}
@@ -348,6 +357,7 @@ void CLAP_ABI ClapInstance::presetLoaded(const clap_host_t* host, uint32_t, cons
   ClapInstance& self = of(host);
   std::lock_guard lock(self.mutex_);
   self.requests_.presetsLoaded.emplace_back(key ? key : "");
+  self.requests_.told.emplace_back("preset-load.loaded");
 }
 
 void CLAP_ABI ClapInstance::log(const clap_host_t* host, int32_t severity, const char* message) {

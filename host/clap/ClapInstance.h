@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "formats/clap/abi/Plugin.h"
@@ -42,6 +43,11 @@ struct ClapRequests {
   std::vector<uint32_t> rescans;           // params rescan flags, in order
   std::vector<std::string> presetsLoaded;  // load keys passed to loaded()
   std::vector<std::string> presetErrors;
+  std::vector<std::pair<uint32_t, uint32_t>> resizes;  // gui request_resize sizes, in order
+  // What the plug-in told the host of its programs, values, state and
+  // window, by the host function's name, in order: "params.rescan",
+  // "preset-load.loaded", "state.mark_dirty", "gui.request_resize".
+  std::vector<std::string> told;
   std::vector<std::string> log;
   // Calls made on a thread the host did not expect: a [main-thread] host
   // function off the main thread, or request_flush on the audio thread.

@@ -13,7 +13,7 @@ vst3::tresult VST3_API PlugFrame::queryInterface(const vst3::TUID queried, void*
 
 vst3::tresult VST3_API PlugFrame::resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) {
   if (!view || !newSize) return vst3::kInvalidArgument;
-  ++resizeRequests_;
+  sizesAsked_.emplace_back(newSize->right - newSize->left, newSize->bottom - newSize->top);
   vst3::ViewRect current{};
   view->getSize(&current);
   window_.resize(newSize->right - newSize->left, newSize->bottom - newSize->top);

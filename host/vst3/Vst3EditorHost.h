@@ -9,6 +9,8 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/vst3/abi/View.h"
 #include "host/ParentWindow.h"
@@ -26,12 +28,15 @@ class PlugFrame final : public HostObject<vst3::IPlugFrame> {
 
   vst3::tresult VST3_API queryInterface(const vst3::TUID queried, void** obj) override;
   vst3::tresult VST3_API resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) override;
-  int resizeRequests() const { return resizeRequests_; }
+  int resizeRequests() const { return static_cast<int>(sizesAsked_.size()); }
+  // The client sizes the view asked for, in order; this host gives every one.
+  const std::vector<std::pair<int, int>>& sizesAsked() const { return sizesAsked_; }
+  void forgetSizesAsked() { sizesAsked_.clear(); }
 
  private:
   ParentWindow& window_;
   ComPtr<vst3::IRunLoop> runLoop_;
-  int resizeRequests_ = 0;
+  std::vector<std::pair<int, int>> sizesAsked_;
 };
 
 class Vst3EditorHost {
@@ -65,6 +70,8 @@ class Vst3EditorHost {
   void run(std::chrono::milliseconds duration);
 
   ParentWindow* parent() { return parent_.get(); }
+  // The host's frame around the open view; null when none is open.
+  PlugFrame* frame() { return frame_.get(); }
 
  private:
   Vst3Instance& instance_;

@@ -78,19 +78,6 @@ void waitUntilShown(Editor& editor, int index) {
     editor.idleOnce();
 }
 
-// A right-click at (5, 100), then a click on the menu's item.
-template <typename Editor>
-void pickFromMenu(Editor& editor, int item) {
-  host::ParentWindow& window = *editor.parent();
-  window.press(5, 100, host::Button::Right, false);
-  window.release(5, 100, host::Button::Right);
-  editor.run(std::chrono::milliseconds(30));
-  const int y = menuLineY(100, item);
-  window.press(45, y, host::Button::Left, false);
-  window.release(45, y, host::Button::Left);
-  editor.run(std::chrono::milliseconds(30));
-}
-
 // The readout line, inside its panel.
 struct Area {
   int x, y, width, height;

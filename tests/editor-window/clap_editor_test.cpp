@@ -1,13 +1,12 @@
 // The CLAP editor embedded in a real host window (X11 under Xvfb, Win32
 // under Wine): what the gui extension answers, host values on the sliders,
-// a drag and a sweep mode picked in the menu told to the host as gesture
-// and value events in order, show and hide, and many create/destroy cycles,
-// some with the parent gone first.
+// a drag told to the host as gesture and value events in order, show and
+// hide, and many create/destroy cycles, some with the parent gone first.
+// The handling beyond drags is the table of editor_handling_window_test.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "model/SweepSync.h"
 #include "tests/editor-window/ClapEditorFixture.h"
 #include "tests/editor-window/WindowResourceChecks.h"
 
@@ -185,23 +184,6 @@ TEST_F(ClapEditorTest, ADragWhileNotProcessingGoesOutThroughFlush) {
   clap->flush(none, again);
   EXPECT_TRUE(again.events().empty()) << "told once";
   EXPECT_TRUE(clap->requests().wrongThread.empty());
-}
-
-// A sweep mode picked in the editor's menu is one gesture of Sweep Sync,
-// whose CLAP values are the modes' numbers.
-TEST_F(ClapEditorTest, ASweepModePickedInTheMenuIsOneGesture) {
-  openEditor();
-  waitUntilShown(*editor, 0);
-  for (const SweepSync mode : {SweepSync::Song, SweepSync::Tempo, SweepSync::Free}) {
-    const int number = static_cast<int>(mode);
-    SCOPED_TRACE(kSweepSyncTexts[number]);
-    pickFromMenu(*editor, kMenuFirstMode + number);
-    EXPECT_EQ(value(ParamSweepSync), number);
-    host::InputEvents none;
-    host::OutputEvents out;
-    clap->flush(none, out);
-    expectGesture(out.events(), ParamSweepSync, {static_cast<float>(number)});
-  }
 }
 
 TEST_F(ClapEditorTest, ADragWhileProcessingGoesOutWithTheNextBlock) {

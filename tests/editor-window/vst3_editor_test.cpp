@@ -1,12 +1,11 @@
 // The VST 3 editor embedded in a real host window (X11 under Xvfb, Win32
 // under Wine): what the view answers, host values and program changes on
 // the sliders, a drag told to the host as beginEdit, performEdit per value,
-// endEdit, a sweep mode picked in the menu, and many view cycles, some with
-// the parent gone first.
+// endEdit, and many view cycles, some with the parent gone first. The
+// handling beyond drags is the table of editor_handling_window_test.
 #include <string>
 #include <vector>
 
-#include "model/SweepSync.h"
 #include "tests/editor-window/Vst3EditorFixture.h"
 #include "tests/editor-window/WindowResourceChecks.h"
 
@@ -143,23 +142,6 @@ TEST_F(Vst3EditorTest, ADragWhileProcessingTellsTheSame) {
   vst3->handler().clear();
   drag(*editor, 17);
   expectEdit(vst3->handler().calls(), 17, kDragged);
-}
-
-// A sweep mode picked in the editor's menu is one edit of Sweep Sync.
-TEST_F(Vst3EditorTest, ASweepModePickedInTheMenuIsOneEdit) {
-  openEditor();
-  waitUntilShown(*editor, 0);
-  const struct {
-    SweepSync mode;
-    float value;
-  } modes[] = {{SweepSync::Tempo, 1.0f}, {SweepSync::Song, 0.5f}, {SweepSync::Free, 0.0f}};
-  for (const auto& c : modes) {
-    SCOPED_TRACE(kSweepSyncTexts[static_cast<int>(c.mode)]);
-    vst3->handler().clear();
-    pickFromMenu(*editor, kMenuFirstMode + static_cast<int>(c.mode));
-    expectEdit(vst3->handler().calls(), ParamSweepSync, {c.value});
-    EXPECT_EQ(value(ParamSweepSync), c.value);
-  }
 }
 
 class Vst3EditorLifecycleTest : public Vst3EditorTest {

@@ -4,8 +4,6 @@
 // the host receive, in order.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "tests/editor/EditorPixels.h"
 #include "tests/editor/RecordingHost.h"
 #include "tests/editor/RecordingLink.h"
+#include "tests/support/ScopedConfigHome.h"
 
 namespace torvix {
 namespace {
@@ -29,29 +28,6 @@ using Kind = RecordingLink::Kind;
 std::vector<Edit> gesture(int32_t slot, float value) {
   return {{Kind::Begin, slot, 0.0f}, {Kind::Change, slot, value}, {Kind::End, slot, 0.0f}};
 }
-
-// Every test writes its settings into a folder of its own.
-class ScopedConfigHome {
- public:
-  ScopedConfigHome() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("torvix-handling-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-#if defined(_WIN32)
-    _wputenv_s(L"APPDATA", folder_.c_str());
-#else
-    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
-#endif
-  }
-  ~ScopedConfigHome() { std::filesystem::remove_all(folder_); }
-  ScopedConfigHome(const ScopedConfigHome&) = delete;
-  ScopedConfigHome& operator=(const ScopedConfigHome&) = delete;
-
- private:
-  std::filesystem::path folder_;
-};
 
 class Handling : public ::testing::TestWithParam<int> {
  protected:
@@ -80,7 +56,8 @@ class Handling : public ::testing::TestWithParam<int> {
     for (const char c : text) window.key({Key::Character, static_cast<char32_t>(c), false});
   }
 
-  ScopedConfigHome config;
+  // Every test writes its settings into a folder of its own.
+  test::ScopedConfigHome config;
   RecordingLink link;
   RecordingHost host;
   EditorWindow window{nullptr, link, GetParam(), &host};
