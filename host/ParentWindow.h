@@ -62,6 +62,9 @@ class ParentWindow {
   // (X11: the focus; Win32: GetFocus), or none.
   virtual void type(const std::string& text) = 0;
   virtual void key(Key key, bool shift) = 0;
+  // Gives the keyboard to a window inside this one (one of children()), as
+  // a host does that hands its plug-in's window the keys.
+  virtual void focus(uintptr_t child) = 0;
 
   // Takes the window down now, before anybody closed the editor inside it,
   // as a careless host does.

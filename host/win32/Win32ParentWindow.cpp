@@ -210,6 +210,8 @@ class Win32ParentWindow final : public ParentWindow {
     SetKeyboardState(state);
   }
 
+  void focus(uintptr_t child) override { SetFocus(reinterpret_cast<HWND>(child)); }
+
   void destroy() override {
     if (!hwnd_) return;
     DestroyWindow(hwnd_);

@@ -203,6 +203,11 @@ class X11ParentWindow final : public ParentWindow {
     stroke(XKeysymToKeycode(display_, symbol), shift);
   }
 
+  void focus(uintptr_t child) override {
+    XSetInputFocus(display_, static_cast<Window>(child), RevertToParent, CurrentTime);
+    XSync(display_, False);
+  }
+
   void destroy() override {
     if (!window_) return;
     XDestroyWindow(display_, window_);

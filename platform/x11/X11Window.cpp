@@ -34,10 +34,12 @@ constexpr xcb_button_t kWheelTowards = 5;
 // double-click, the common desktop default.
 constexpr xcb_timestamp_t kDoubleClickMs = 400;
 
-// What the window always listens to; keys only while it holds the keyboard.
+// What the window always listens to; keys only while it holds the keyboard
+// or has the focus (keys selected at any other time would take a host's
+// shortcuts from under the pointer).
 constexpr uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW |
-                                XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                                XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE;
 constexpr int kDoubleClickPixels = 4;
 
 // Key symbols of the core protocol (X11's keysymdef) the editor reads.
@@ -277,12 +279,11 @@ class X11Window final : public NativeWindow {
         xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
     focusBefore_ = focus ? focus->focus : XCB_NONE;
     std::free(focus);
+    holdsKeyboard_ = true;
+    selectKeys();
     // Refused by the server while the window is not viewable: then the host
     // forwards keys or there are none.
-    const uint32_t withKeys[] = {kEventMask | XCB_EVENT_MASK_KEY_PRESS};
-    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, withKeys);
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
-    holdsKeyboard_ = true;
     xcb_flush(connection_);
   }
 
@@ -290,8 +291,7 @@ class X11Window final : public NativeWindow {
     if (!holdsKeyboard_) return;
     holdsKeyboard_ = false;
     if (!alive()) return;
-    const uint32_t withoutKeys[] = {kEventMask};
-    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, withoutKeys);
+    selectKeys();
     // PointerRoot and None are no windows; anything else may be gone by now,
     // which costs an error event we drop.
     xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT,
@@ -343,6 +343,29 @@ class X11Window final : public NativeWindow {
   // False once the window is gone under us (the host destroyed its parent)
   // or the connection broke: from then on nothing more is sent.
   bool alive() const { return !destroyed_ && xcb_connection_has_error(connection_) == 0; }
+
+  // Keys while the window holds the keyboard it took or the focus a host
+  // gave it.
+  void selectKeys() {
+    const bool wanted = holdsKeyboard_ || focused_;
+    if (wanted == keysSelected_ || !alive()) return;
+    keysSelected_ = wanted;
+    const uint32_t mask[] = {wanted ? kEventMask | XCB_EVENT_MASK_KEY_PRESS : kEventMask};
+    xcb_change_window_attributes(connection_, window_, XCB_CW_EVENT_MASK, mask);
+  }
+
+  // The window itself became the focus, or stopped being it: not the
+  // pointer's window under a focused ancestor, and not a grab's passing
+  // change.
+  void focusChanged(const xcb_focus_in_event_t& focus, bool in) {
+    if (focus.event != window_ || focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB ||
+        focus.detail == XCB_NOTIFY_DETAIL_POINTER || focus.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT ||
+        focus.detail == XCB_NOTIFY_DETAIL_NONE)
+      return;
+    focused_ = in;
+    selectKeys();
+    xcb_flush(connection_);
+  }
 
   // As many rows per PutImage request as the server takes.
   void fitRequests() {
@@ -423,6 +446,11 @@ class X11Window final : public NativeWindow {
         if (out.key != Key::None) events_.onKey(out);
         break;
       }
+      case XCB_FOCUS_IN:
+      case XCB_FOCUS_OUT:
+        focusChanged(reinterpret_cast<const xcb_focus_in_event_t&>(event),
+                     (event.response_type & 0x7F) == XCB_FOCUS_IN);
+        break;
       case XCB_DESTROY_NOTIFY:
         if (reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window == window_) destroyed_ = true;
         break;
@@ -443,6 +471,8 @@ class X11Window final : public NativeWindow {
   // Who had the keyboard before the editor took it.
   xcb_window_t focusBefore_ = XCB_NONE;
   bool holdsKeyboard_ = false;
+  bool focused_ = false;
+  bool keysSelected_ = false;
   xcb_window_t window_;
   xcb_gcontext_t gc_;
   xcb_atom_t xembedInfo_;

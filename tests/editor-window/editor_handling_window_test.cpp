@@ -180,23 +180,39 @@ TEST_P(HandlingWindowTest, TypedValuesThroughTheKeyboardTheFieldTakesAndKeysAHos
   }
 }
 
-TEST_P(HandlingWindowTest, ArrowKeysAHostForwardsMoveTheSliderUnderThePointer) {
-  if (!driver->forwardsKeys()) GTEST_SKIP() << "hosts of this format forward no keys";
-  driver->parent()->move(middleOf(kLimit), rowOf(kLimit));
-  settle();
-  driver->hostSets(kLimit, 0.5f);
-  driver->forget();
-  EXPECT_TRUE(driver->forward(host::Key::Right, false));
-  EXPECT_EQ(driver->told(), gesture(kLimit, 0.51f));
-  EXPECT_TRUE(driver->forward(host::Key::Down, true)) << "with Shift";
-  const std::vector<Told> seen = driver->told();
-  ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
-  EXPECT_NEAR(seen[1].value, 0.509f, 1e-6);
-  // Over no slider the key is the host's.
-  driver->parent()->move(5, 5);
-  settle();
-  EXPECT_FALSE(driver->forward(host::Key::Right, false));
-  EXPECT_TRUE(driver->told().empty());
+// By the keyboard a host gives the window, and by keys a host forwards.
+TEST_P(HandlingWindowTest, ArrowKeysMoveTheSliderUnderThePointer) {
+  const std::vector<uintptr_t> windows = driver->parent()->children();
+  ASSERT_EQ(windows.size(), 1u);
+  for (const Keys route : routes()) {
+    SCOPED_TRACE(route == Keys::Taken ? "the window's keyboard" : "forwarded");
+    if (route == Keys::Taken) driver->parent()->focus(windows[0]);
+    const auto press = [&](host::Key key, bool shift) {
+      if (route == Keys::Forwarded) return driver->forward(key, shift);
+      driver->parent()->key(key, shift);
+      settle();
+      return true;
+    };
+    driver->parent()->move(middleOf(kLimit), rowOf(kLimit));
+    settle();
+    driver->hostSets(kLimit, 0.5f);
+    driver->forget();
+    EXPECT_TRUE(press(host::Key::Right, false));
+    EXPECT_EQ(driver->told(), gesture(kLimit, 0.51f));
+    EXPECT_TRUE(press(host::Key::Down, true)) << "with Shift";
+    const std::vector<Told> seen = driver->told();
+    ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
+    EXPECT_NEAR(seen[1].value, 0.509f, 1e-6);
+    // Over no slider the key is the host's.
+    driver->parent()->move(5, 5);
+    settle();
+    if (route == Keys::Forwarded) {
+      EXPECT_FALSE(press(host::Key::Right, false));
+    } else {
+      press(host::Key::Right, false);
+    }
+    EXPECT_TRUE(driver->told().empty());
+  }
 }
 
 // The menu opens where the right-click was.
