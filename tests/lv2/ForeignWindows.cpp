@@ -115,6 +115,13 @@ void ForeignWindows::release(Window window, int x, int y) {
   XSync(display_, False);
 }
 
+void ForeignWindows::rightClick(Window window, int x, int y) {
+  pointTo(window, x, y);
+  XTestFakeButtonEvent(display_, Button3, True, CurrentTime);
+  XTestFakeButtonEvent(display_, Button3, False, CurrentTime);
+  XSync(display_, False);
+}
+
 void ForeignWindows::focus(Window window) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);

@@ -30,10 +30,12 @@ class ForeignWindows {
   std::optional<Window> findTitled(const std::string& title);
   host::Screenshot capture(Window window, int width, int height);
 
-  // Pointer input at coordinates inside `window`.
+  // Pointer input at coordinates inside `window`; the left button but for
+  // the right-click.
   void press(Window window, int x, int y);
   void move(Window window, int x, int y);
   void release(Window window, int x, int y);
+  void rightClick(Window window, int x, int y);
 
   // Keyboard input to `window`, given the focus first (there is no window
   // manager to give it): one key with a modifier (XK_Control_L, XK_Alt_L)

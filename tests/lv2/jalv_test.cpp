@@ -2,7 +2,8 @@
 // with a dummy JACK server on the test display: the pictures it shows are
 // the VST 2 editor's, for the start program and for every preset jalv
 // loads, at 100 % and at the user's choice of 200 %; a drag or a press on a
-// slider reaches the plug-in's port, and so does an arrow key jalv forwards.
+// slider reaches the plug-in's port, and so does an arrow key jalv forwards;
+// a size picked in the editor's menu resizes jalv's window.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "tests/lv2/PortValues.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
+#include "tests/support/MenuLines.h"
 #include "tests/tools/Scratch.h"
 
 namespace torvix::test {
@@ -300,6 +302,35 @@ TEST_F(JalvTest, AnArrowKeyJalvForwardsMovesTheSliderUnderThePointer) {
   screen.move(*ui, kWetMiddle, kWetRow);
   screen.symbolKey(*top, XK_Left);
   const host::Screenshot shown = shownBy(*ui, reference);
+  EXPECT_EQ(shown.pixels, reference.pixels) << differences(shown, reference);
+}
+
+// A size picked in the editor's menu reaches jalv through ui:resize: its
+// window takes the editor at 200 %, drawn as the VST 2 editor a user who
+// chose that size sees.
+TEST_F(JalvTest, ASizePickedInTheEditorsMenuResizesJalvsWindow) {
+  ASSERT_TRUE(screen.connected()) << "no X display";
+  JackServer jack;
+  ASSERT_TRUE(jack.ready()) << jack.log();
+  const auto jalv = startJalv();
+  const std::optional<Window> small = editorWindow();
+  ASSERT_TRUE(small) << jalv->out() << jalv->err();
+  // The editor's own menu at (5, 40), and its line for 200 %: a place that
+  // lies on no slider at 200 %, where the readout would show its value.
+  std::this_thread::sleep_for(300ms);
+  screen.rightClick(*small, 5, 40);
+  std::this_thread::sleep_for(300ms);
+  const int line = menuLineY(40, kMenuFirstSize + layout::kSizeCount - 1);
+  screen.press(*small, 45, line);
+  screen.release(*small, 45, line);
+  const std::optional<Window> large = editorWindow(200);
+  ASSERT_TRUE(large) << jalv->err();
+  EXPECT_EQ(*large, *small) << "the same window, at its new size";
+
+  // The choice is remembered: the VST 2 editor opens at it too.
+  const host::Screenshot reference = vst2Editor(kStartProgram);
+  ASSERT_EQ(reference.width, 716);
+  const host::Screenshot shown = shownBy(*large, reference);
   EXPECT_EQ(shown.pixels, reference.pixels) << differences(shown, reference);
 }
 
