@@ -204,25 +204,43 @@ TEST_F(UiHandlingTest, TypedValuesThroughTheKeyboardTheFieldTakes) {
 }
 
 // An LV2 host embeds the editor's window and forwards the keys it gets to
-// it (as jalv does); the editor takes the arrows over a slider and nothing
-// else, and never the keys a host keeps.
-TEST_F(UiHandlingTest, ArrowKeysAHostForwardsMoveTheSliderUnderThePointer) {
+// it (as jalv does), or gives that window the keyboard; the editor takes
+// the arrows over a slider and nothing else, and never the keys a host
+// keeps in its own window.
+TEST_F(UiHandlingTest, ArrowKeysMoveTheSliderUnderThePointerWhenTheHostForwardsThemOrGivesTheWindowTheKeyboard) {
+  enum class Way { Forwarded, WindowHasTheKeyboard, HostKeeps };
   const struct {
     const char* what;
-    unsigned long key;
+    host::Key key;
     bool shift;
-    bool forwarded;
+    Way way;
     bool overSlider;
     float value;  // -1: nothing told
   } cases[] = {
-      {"Right", XK_Right, false, true, true, 0.51f},
-      {"Up", XK_Up, false, true, true, 0.51f},
-      {"Left", XK_Left, false, true, true, 0.49f},
-      {"Down with Shift", XK_Down, true, true, true, 0.499f},
-      {"Right with Shift", XK_Right, true, true, true, 0.501f},
-      {"over no slider", XK_Right, false, true, false, -1.0f},
-      {"a key that is no arrow", XK_a, false, true, true, -1.0f},
-      {"a key the host keeps", XK_Right, false, false, true, -1.0f},
+      {"Right", host::Key::Right, false, Way::Forwarded, true, 0.51f},
+      {"Up", host::Key::Up, false, Way::Forwarded, true, 0.51f},
+      {"Left", host::Key::Left, false, Way::Forwarded, true, 0.49f},
+      {"Down with Shift", host::Key::Down, true, Way::Forwarded, true, 0.499f},
+      {"Right with Shift", host::Key::Right, true, Way::Forwarded, true, 0.501f},
+      {"over no slider", host::Key::Right, false, Way::Forwarded, false, -1.0f},
+      {"a key that is no arrow", host::Key::Backspace, false, Way::Forwarded, true, -1.0f},
+      {"Right in the window given the keyboard", host::Key::Right, false, Way::WindowHasTheKeyboard, true, 0.51f},
+      {"Down with Shift there", host::Key::Down, true, Way::WindowHasTheKeyboard, true, 0.499f},
+      {"a key the host keeps", host::Key::Right, false, Way::HostKeeps, true, -1.0f},
+  };
+  const auto symbolOf = [](host::Key key) -> unsigned long {
+    switch (key) {
+      case host::Key::Left:
+        return XK_Left;
+      case host::Key::Right:
+        return XK_Right;
+      case host::Key::Up:
+        return XK_Up;
+      case host::Key::Down:
+        return XK_Down;
+      default:
+        return XK_BackSpace;
+    }
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,14 +250,13 @@ TEST_F(UiHandlingTest, ArrowKeysAHostForwardsMoveTheSliderUnderThePointer) {
     } else {
       parent->move(5, 5);
     }
+    screen.focus(c.way == Way::WindowHasTheKeyboard ? editorWindow() : hostWindow());
     settle();
     told();
-    if (c.forwarded) {
-      screen.forwardKey(editorWindow(), c.key, c.shift);
+    if (c.way == Way::Forwarded) {
+      screen.forwardKey(editorWindow(), symbolOf(c.key), c.shift);
     } else {
-      // The host's window has the keyboard and keeps the key.
-      screen.focus(hostWindow());
-      parent->key(host::Key::Right, false);
+      parent->key(c.key, c.shift);
     }
     settle();
     const std::vector<Told> seen = told();
