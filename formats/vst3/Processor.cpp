@@ -339,7 +339,11 @@ void Processor::render(const float* const* inputs, float* const* outputs, abi::i
 // write over it.
 void Processor::renderFading(const float* const* inputs, float* const* outputs, abi::int32 from, abi::int32 to) {
   const abi::int32 frames = to - from;
-  for (int c = 0; c < 2; ++c) std::copy_n(inputs[c] + from, frames, dry_[c].data());
+  // A NaN or an infinity from the host is silence here as at the engine's
+  // input: bypassed, the plug-in must not hand it on to the rest of the chain.
+  for (int c = 0; c < 2; ++c)
+    std::transform(inputs[c] + from, inputs[c] + to, dry_[c].begin(),
+                   [](float x) { return std::isfinite(x) ? x : 0.0f; });
   const float* in[2] = {inputs[0] + from, inputs[1] + from};
   float* out[2] = {outputs[0] + from, outputs[1] + from};
   core_->processReplacing(in, out, frames);

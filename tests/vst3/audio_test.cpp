@@ -3,7 +3,10 @@
 // their frames where the VST 2 host calls setParameter or setProgram between
 // two shorter blocks. And what a VST 3 host learns of the audio side.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,29 @@ TEST_F(Vst3Test, BypassCrossFadesToTheInput) {
   EXPECT_GT(fadeEnd, 16) << "a switch within " << fadeEnd << " frames clicks";
   EXPECT_LT(fadeEnd, 4096);
   RecordProperty("bypass_fade_frames_at_44100", fadeEnd);
+}
+
+// Bypassed, the input goes out as it came, save what the engine would not
+// take either: a NaN or an infinity from the host leaves as silence.
+TEST_F(Vst3Test, BypassedPassesEveryFiniteSampleAndSilencesTheRest) {
+  auto vst3 = runningVst3();
+  ASSERT_TRUE(vst3);
+  const vst3::ParameterInfo bypass = bypassParameter(*vst3);
+  Vst3Processor p{*vst3};
+  auto on = changes();
+  on->add(bypass.id, 0, 1.0);
+  vst3->setValue(bypass.id, 1.0);
+  p.pending = on.get();
+  render(p, musicalSignal(4096, 18), {512});  // past the fade
+  Stereo in = musicalSignal(512, 19);
+  const float odd[] = {NAN, INFINITY, -INFINITY, 1e30f, -3.0f, 1e-40f};
+  for (size_t i = 0; i < std::size(odd); ++i) in.left[static_cast<int32_t>(10 * i)] = odd[i];
+  const Stereo out = render(p, in, {512});
+  for (int32_t i = 0; i < in.frames(); ++i) {
+    const float expected = std::isfinite(in.left[i]) ? in.left[i] : 0.0f;
+    ASSERT_EQ(std::bit_cast<uint32_t>(out.left[i]), std::bit_cast<uint32_t>(expected)) << "frame " << i;
+    ASSERT_EQ(out.right[i], in.right[i]) << "frame " << i;
+  }
 }
 
 }  // namespace
