@@ -163,8 +163,13 @@ TEST_P(HandlingWindowTest, TypedValuesThroughTheKeyboardTheFieldTakesAndKeysAHos
     for (const auto& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.typed << (route == Keys::Taken ? ", taken" : ", forwarded"));
       driver->hostSets(kWet, 1.0f);  // "0dB"
+      // Hovered, the readout shows the value's text.
+      driver->parent()->move(5, 5);
+      settle();
+      driver->parent()->move(middleOf(kWet), rowOf(kWet));
       settle();
       driver->forget();
+      const std::vector<uint32_t> shown = pixelsOf(driver->parent()->capture(), kReadout);
       rightClick(middleOf(kWet), rowOf(kWet));
       for (int i = 0; i < 3; ++i) key(route, host::Key::Backspace);
       type(route, c.typed);
@@ -175,6 +180,9 @@ TEST_P(HandlingWindowTest, TypedValuesThroughTheKeyboardTheFieldTakesAndKeysAHos
       } else {
         EXPECT_TRUE(driver->told().empty());
         EXPECT_EQ(driver->value(kWet), 1.0f);
+        EXPECT_TRUE(eventuallyShows(*driver, driver->interval(), [&](const host::Screenshot& shot) {
+          return pixelsOf(shot, kReadout) == shown;
+        })) << "the old text again";
       }
     }
   }
