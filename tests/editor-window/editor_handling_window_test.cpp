@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct FormatCase {
 const FormatCase kFormats[] = {{"Vst2", &makeVst2HandlingDriver, &unloadVst2HandlingModule},
                                {"Clap", &makeClapHandlingDriver, &unloadClapHandlingModule},
                                {"Vst3", &makeVst3HandlingDriver, &unloadVst3HandlingModule}};
+
+void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
 
 // How the keys reach the window: the keyboard it takes itself, or a host
 // that forwards them.
