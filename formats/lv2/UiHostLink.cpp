@@ -8,19 +8,21 @@ namespace torvix::lv2 {
 
 UiHostLink::UiHostLink(PortLink& ports, const LV2UI_Resize* resize) : ports_(ports), resize_(resize) {
   for (int32_t program = 0; program < kProgramCount; ++program)
-    for (int32_t slot = 0; slot < kNamedParams; ++slot)
-      presetPorts_[program][slot] = portValue(slot, kPresets[static_cast<size_t>(program)].values[slot]);
+    for (int32_t slot = 0; slot < kNamedParams; ++slot) {
+      const float value = kPresets[static_cast<size_t>(program)].values[slot];
+      presetAsWritten_[program][slot] = parameterValue(slot, portValue(slot, value));
+    }
 }
 
-// In the ports' units, as a host loading a preset writes them: a stage
-// count port holds a whole number, which stands for the middle of the
-// values that show it, not for the preset's own value.
+// Compared as the host's write of each preset port value leaves the ports:
+// a stage count port holds a whole number, which stands for the middle of
+// the values that show it, not for the preset's own value. A program
+// picked in the editor is the current one until the ports hold another.
 int32_t UiHostLink::matchingProgram() const {
-  float now[kNamedParams];
-  for (int32_t slot = 0; slot < kNamedParams; ++slot) now[slot] = portValue(slot, ports_.value(slot));
   for (int32_t program = 0; program < kProgramCount; ++program) {
     bool all = true;
-    for (int32_t slot = 0; slot < kNamedParams && all; ++slot) all = now[slot] == presetPorts_[program][slot];
+    for (int32_t slot = 0; slot < kNamedParams && all; ++slot)
+      all = ports_.value(slot) == presetAsWritten_[program][slot];
     if (all) return program;
   }
   return -1;

@@ -34,8 +34,8 @@ class UiHostLink final : public HostLink {
 
   PortLink& ports_;
   const LV2UI_Resize* resize_;
-  // Each factory program's port values.
-  float presetPorts_[kProgramCount][kNamedParams];
+  // Each factory program's values as a host's write of its preset leaves them.
+  float presetAsWritten_[kProgramCount][kNamedParams];
   int32_t last_ = -1;
 };
 
