@@ -5,6 +5,12 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "tests/engine/signals.h"
 #include "tests/engine/twin.h"
@@ -115,6 +121,29 @@ TEST_F(SignalPath, ClearHistoryForgetsEveryStageThatEverRan) {
   const Stereo in = musicalSignal(8192, 8);
   EXPECT_TRUE(sameBits(render(*fresh, in, {512}), render(*engine, in, {512})));
 }
+
+#ifndef _WIN32
+// One stage touches its own two lines only: the other stages' lines stay
+// zero pages the system has not handed over, also when the history is
+// cleared.
+TEST_F(SignalPath, OneStageLeavesTheOtherStagesLinesUntaken) {
+  factory::applyProgram(*engine, 0);
+  set(ParamBands, 0.0f);
+  render(*engine, musicalSignal(44100, 4), {512});
+  engine->clearHistory();
+  render(*engine, musicalSignal(4096, 6), {64});
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  // From the first page wholly in stage 1's line: the one before may hold
+  // the end of stage 0's.
+  const auto from = (reinterpret_cast<uintptr_t>(engine->stageOut[1]) + page - 1) & ~(page - 1);
+  const auto to = reinterpret_cast<uintptr_t>(engine->stageOut[kLineCount - 1] + 1);
+  std::vector<unsigned char> taken((to - from + page - 1) / page);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(from), to - from, taken.data()), 0);
+  size_t pages = 0;
+  for (const unsigned char t : taken) pages += t & 1u;
+  EXPECT_EQ(pages, 0u);
+}
+#endif
 
 class FirstFrames : public SignalPath, public ::testing::WithParamInterface<int> {};
 
