@@ -63,7 +63,7 @@ void runSingleStage(const ChainJob& job);
 // the conversions between double and single precision on that chain take
 // longer the wider the register, and the chain is 131 cycles at SSE2 width
 // against 157 at AVX2 and 183 at AVX-512. Where AVX2 runs, its encoding
-// takes 2 to 9 % off (fewer instructions for the same chain; the
+// takes 1 to 9 % off (fewer instructions for the same chain; the
 // measurements are in docs/performance.md).
 inline constexpr int32_t kFirstAvx512Last = 12;
 
