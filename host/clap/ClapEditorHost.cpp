@@ -106,7 +106,18 @@ void ClapEditorHost::serviceDescriptors() {
 #endif
 }
 
+// The room the host gave: its window takes the size the plug-in asked for
+// (which the plug-in's own window takes by itself).
+void ClapEditorHost::followGrantedResizes() {
+  const auto granted = instance_.takeGrantedResize();
+  if (!granted || !parent_) return;
+  width_ = granted->first;
+  height_ = granted->second;
+  parent_->resize(static_cast<int>(width_), static_cast<int>(height_));
+}
+
 void ClapEditorHost::idleOnce() {
+  followGrantedResizes();
   if (parent_) parent_->pumpEvents();
   serviceDescriptors();
   for (const ClapTimer& timer : instance_.timers()) instance_.fireTimer(timer.id);

@@ -57,6 +57,7 @@ class ClapEditorHost {
 
  private:
   void serviceDescriptors();
+  void followGrantedResizes();
 
   ClapInstance& instance_;
   std::unique_ptr<ParentWindow> parent_;

@@ -220,6 +220,11 @@ void ClapInstance::clearRequests() {
   requests_ = {};
 }
 
+std::optional<std::pair<uint32_t, uint32_t>> ClapInstance::takeGrantedResize() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(grantedResize_, std::nullopt);
+}
+
 void ClapInstance::wrongThreadUnless(bool ok, const char* call) {
   if (ok) return;
   std::lock_guard lock(mutex_);
@@ -293,13 +298,13 @@ void CLAP_ABI ClapInstance::stateMarkDirty(const clap_host_t* host) {
 }
 
 void CLAP_ABI ClapInstance::guiResizeHintsChanged(const clap_host_t*) {}
-// This host keeps its window's size: the editor must stay as it is.
 bool CLAP_ABI ClapInstance::guiRequestResize(const clap_host_t* host, uint32_t width, uint32_t height) {
   ClapInstance& self = of(host);
   std::lock_guard lock(self.mutex_);
   self.requests_.resizes.emplace_back(width, height);
   self.requests_.told.emplace_back("gui.request_resize");
-  return false;
+  if (self.settings_.givesRoom) self.grantedResize_.emplace(width, height);
+  return self.settings_.givesRoom;
 }
 bool CLAP_ABI ClapInstance::guiRequestShow(const clap_host_t*) { return false; }
 bool CLAP_ABI ClapInstance::guiRequestHide(const clap_host_t*) { return false; }

@@ -31,6 +31,9 @@ struct ClapHostSettings {
   // Which host extensions get_extension answers.
   bool timerSupport = true;
   bool posixFdSupport = true;
+  // gui request_resize's answer: the host gives its window the size asked
+  // for (ClapEditorHost resizes it), or keeps it.
+  bool givesRoom = false;
 };
 
 // What the plug-in asked of the host; any thread may add.
@@ -125,6 +128,10 @@ class ClapInstance {
 
   ClapRequests requests() const;
   void clearRequests();
+  const ClapHostSettings& settings() const { return settings_; }
+  // The size of the last resize request this host granted since the last
+  // call, for its window to take; none when it granted none.
+  std::optional<std::pair<uint32_t, uint32_t>> takeGrantedResize();
 
  private:
   ClapInstance(ClapHostSettings settings);
@@ -169,6 +176,7 @@ class ClapInstance {
 
   mutable std::mutex mutex_;
   ClapRequests requests_;
+  std::optional<std::pair<uint32_t, uint32_t>> grantedResize_;
   std::map<clap_id, ClapTimer> timers_;
   std::map<int, uint32_t> fds_;
   clap_id nextTimer_ = 1;

@@ -1,8 +1,8 @@
 // The handling table's CLAP host, not processing: the plug-in asks for a
 // flush and the host drains the edits as gesture and value events when it
 // looks; a program as params rescan, preset-load loaded and state
-// mark_dirty; sizes as gui request_resize, which this host refuses. CLAP
-// hosts forward no keys.
+// mark_dirty; sizes as gui request_resize, which the host refuses or
+// grants. CLAP hosts forward no keys.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -81,7 +81,7 @@ class ClapHandlingDriver final : public HandlingDriver {
     clap_->clearRequests();
     return asked;
   }
-  bool givesRoom() const override { return false; }
+  bool givesRoom() const override { return clap_->settings().givesRoom; }
   std::pair<int, int> reportedSize() override {
     uint32_t width = 0, height = 0;
     const auto* gui = clap_->extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
@@ -123,10 +123,12 @@ class ClapHandlingDriver final : public HandlingDriver {
 
 }  // namespace
 
-std::unique_ptr<HandlingDriver> makeClapHandlingDriver(std::string& error) {
+std::unique_ptr<HandlingDriver> makeClapHandlingDriver(std::string& error, bool givesRoom) {
   if (!loadedModule) loadedModule = host::ClapModule::load(clapPath(), error);
   if (!loadedModule) return nullptr;
-  auto clap = host::ClapInstance::create(*loadedModule);
+  host::ClapHostSettings settings;
+  settings.givesRoom = givesRoom;
+  auto clap = host::ClapInstance::create(*loadedModule, settings);
   if (!clap || !clap->init()) {
     error = "the CLAP plug-in made no instance";
     return nullptr;

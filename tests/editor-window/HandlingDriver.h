@@ -112,7 +112,8 @@ class HandlingDriver {
 // made and kept until unloaded. Null, with a reason in error, when the
 // module cannot be had.
 std::unique_ptr<HandlingDriver> makeVst2HandlingDriver(std::string& error);
-std::unique_ptr<HandlingDriver> makeClapHandlingDriver(std::string& error);
+// The CLAP host refuses the sizes the plug-in asks for, or gives the room.
+std::unique_ptr<HandlingDriver> makeClapHandlingDriver(std::string& error, bool givesRoom = false);
 std::unique_ptr<HandlingDriver> makeVst3HandlingDriver(std::string& error);
 void unloadVst2HandlingModule();
 void unloadClapHandlingModule();

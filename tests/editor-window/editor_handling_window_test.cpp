@@ -32,9 +32,18 @@ struct FormatCase {
   void (*unload)();
 };
 
+std::unique_ptr<HandlingDriver> makeClapDriver(std::string& error) { return makeClapHandlingDriver(error); }
+std::unique_ptr<HandlingDriver> makeClapDriverGivingRoom(std::string& error) {
+  return makeClapHandlingDriver(error, true);
+}
+
 const FormatCase kFormats[] = {{"Vst2", &makeVst2HandlingDriver, &unloadVst2HandlingModule},
-                               {"Clap", &makeClapHandlingDriver, &unloadClapHandlingModule},
+                               {"Clap", &makeClapDriver, &unloadClapHandlingModule},
                                {"Vst3", &makeVst3HandlingDriver, &unloadVst3HandlingModule}};
+// The hosts of each format a size asks: VST 2's and CLAP's that refuse,
+// CLAP's and VST 3's that give the room.
+const FormatCase kSizeHosts[] = {
+    kFormats[0], kFormats[1], {"ClapGivingRoom", &makeClapDriverGivingRoom, &unloadClapHandlingModule}, kFormats[2]};
 
 void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.name; }
 
@@ -283,7 +292,9 @@ TEST_P(HandlingWindowTest, TheMenuPicksEachProgramAndSweepMode) {
 // Each size asks the host for its room, the size in use nothing; a host
 // that refuses leaves the editor as it was, one that gives the room has the
 // editor at that size.
-TEST_P(HandlingWindowTest, TheMenuAsksForEachSize) {
+class MenuSizeTest : public HandlingWindowTest {};
+
+TEST_P(MenuSizeTest, EachSizeAsksTheHostForItsRoom) {
   const std::pair<int, int> today{layout::kClientWidth, layout::kClientHeight};
   for (int item = 0; item < layout::kSizeCount; ++item) {
     const int percent = layout::kSizes[item];
@@ -313,8 +324,9 @@ TEST_P(HandlingWindowTest, TheMenuAsksForEachSize) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HandlingWindowTest, ::testing::ValuesIn(kFormats),
-                         [](const ::testing::TestParamInfo<FormatCase>& format) { return format.param.name; });
+const auto kNameOf = [](const ::testing::TestParamInfo<FormatCase>& format) { return std::string(format.param.name); };
+INSTANTIATE_TEST_SUITE_P(Formats, HandlingWindowTest, ::testing::ValuesIn(kFormats), kNameOf);
+INSTANTIATE_TEST_SUITE_P(Hosts, MenuSizeTest, ::testing::ValuesIn(kSizeHosts), kNameOf);
 
 // VST 2's forwarded modifiers are a float: any that is no bit pattern holds
 // no Shift.
