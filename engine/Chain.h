@@ -46,9 +46,10 @@ enum Position : int { kFeedAt, kInTapAt, kOutTapAt, kStoreAt, kPositions };
 // spare lanes of their group and are never stored.
 struct Lanes {
   // The engine's lines, line after line: stage 0's input line, then every
-  // stage's output line.
+  // stage's output line; both `moved` frames on from their start.
   const float* inLines;
   float* outLines;
+  int32_t moved;
   // Settings in force for the frame each stage's filter works on.
   alignas(64) double coef[kMaxStages];
   alignas(64) int32_t inDelay[kMaxStages];
@@ -60,11 +61,11 @@ struct Lanes {
   alignas(64) double gain[kMaxStages];
   alignas(64) double y[kSlots][kMaxStages];
   // Each stage's positions for the current wavefront step, as indices into
-  // the lines taken as one array: line s from s kLineStride. Every position
-  // moves on by one frame per step within its line, so they are kept here
-  // and moved on together, and an access is a load of its index and the
-  // access itself, rather than the arithmetic of the frame, the stage, the
-  // tap and the line.
+  // the lines taken as one array (line s from s kLineStride), less `moved`.
+  // Every position moves on by one frame per step within its line, so they
+  // are kept here and moved on together by moving the lines' pointers, and
+  // an access is a load of its index and the access itself, rather than the
+  // arithmetic of the frame, the stage, the tap and the line.
   alignas(64) int32_t at[kPositions][kMaxStages];
   // The first wavefront step at whose end a position reaches the end of its
   // line (Schedule.h).

@@ -64,19 +64,23 @@ void startPositions(Lanes& l, const ChainJob& s) {
 // Every position one frame on at the end of step t, all stages' at once
 // (the spare lanes of a group use theirs). A position only wraps to the start
 // of its line at its line's end, so until the first position gets there
-// adding one moves them all.
+// moving the lines' pointers on by one moves them all; there the positions
+// take in how far the pointers moved, and wrap.
 void advancePositions(Lanes& l, int32_t t) {
   if (t != l.nextLineEnd) [[likely]] {
-    for (auto& positions : l.at) {
-      for (int32_t& position : positions) ++position;
-    }
+    ++l.inLines;
+    ++l.outLines;
+    ++l.moved;
     return;
   }
   for (auto& positions : l.at) {
     for (int32_t stage = 0; stage < kMaxStages; ++stage) {
-      positions[stage] = lineStart(stage) + ((positions[stage] - lineStart(stage) + 1) & kLineMask);
+      positions[stage] = lineStart(stage) + ((positions[stage] + l.moved - lineStart(stage) + 1) & kLineMask);
     }
   }
+  l.inLines -= l.moved;
+  l.outLines -= l.moved;
+  l.moved = 0;
   l.nextLineEnd = firstLineEnd(l, t + 1);
 }
 
@@ -96,11 +100,12 @@ void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
     l.inDelay[stage] = u.inDelay[stage];
     l.outDelay[stage] = u.outDelay[stage];
     const int32_t line = lineStart(stage);
-    const int32_t feed = l.at[kFeedAt][stage] - line;
-    l.at[kInTapAt][stage] = line + ((feed - u.inDelay[stage]) & kLineMask);
-    l.at[kOutTapAt][stage] = line + ((feed - u.outDelay[stage]) & kLineMask);
-    l.nextLineEnd = smaller(l.nextLineEnd, smaller(lineEndStep(l.at[kInTapAt][stage], stage, t),
-                                                   lineEndStep(l.at[kOutTapAt][stage], stage, t)));
+    const int32_t feed = l.at[kFeedAt][stage] + l.moved - line;
+    const int32_t inTap = line + ((feed - u.inDelay[stage]) & kLineMask);
+    const int32_t outTap = line + ((feed - u.outDelay[stage]) & kLineMask);
+    l.at[kInTapAt][stage] = inTap - l.moved;
+    l.at[kOutTapAt][stage] = outTap - l.moved;
+    l.nextLineEnd = smaller(l.nextLineEnd, smaller(lineEndStep(inTap, stage, t), lineEndStep(outTap, stage, t)));
   }
 }
 
@@ -222,6 +227,7 @@ void runStages(const ChainJob& s, const Law<A>& law) {
   Lanes l;
   l.inLines = &e.stageIn[0][0];
   l.outLines = &e.stageOut[0][0];
+  l.moved = 0;
   for (int32_t i = 0; i < kMaxStages; ++i) {
     l.inDelay[i] = e.stageInDelay[i];
     l.outDelay[i] = e.stageOutDelay[i];
