@@ -85,9 +85,10 @@ void advancePositions(Lanes& l, int32_t t) {
 }
 
 // A stage's filter takes new settings when it reaches an update's frame, and
-// its taps move with them.
+// its taps move with them. Inlined: in the pipelined schedule three steps in
+// four return at once, and a call each step cost 4 to 5 % at 512 frames.
 template <int32_t kLagFrames>
-void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
+[[gnu::always_inline]] inline void takeSettings(Lanes& l, const ChainJob& s, int32_t t) {
   // Stage s reaches frame t - s lag; updates fall on counters that are
   // multiples of the control period, which the lag divides.
   if (((s.first + t) & (kLagFrames - 1)) != 0) return;
