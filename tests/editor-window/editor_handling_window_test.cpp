@@ -127,6 +127,8 @@ TEST_P(HandlingWindowTest, DoubleClickAndControlClickReset) {
   const std::vector<Told> reset = gesture(kDry, factory(kDry));
   std::vector<Told> expected = gesture(kDry, 0.75f);  // the first press: a drag like any other
   expected.insert(expected.end(), reset.begin(), reset.end());
+  // A host that drains the edits after both presses gets them as one
+  // gesture, ending at the reset.
   EXPECT_EQ(driver->told(), driver->joinsGesturesBetweenDrains() ? reset : expected);
   driver->hostSets(kLimit, 0.9f);
   driver->forget();
