@@ -7,6 +7,7 @@
 #include "formats/clap/Descriptor.h"
 #include "formats/clap/Extensions.h"
 #include "formats/clap/HostTransport.h"
+#include "formats/clap/PresetProvider.h"
 #include "formats/clap/abi/PresetDiscovery.h"
 #include "model/Presets.h"
 
@@ -160,12 +161,18 @@ std::string ClapPlugin::programName(int32_t program) const {
   return name;
 }
 
-void ClapPlugin::selectProgram(int32_t program) {
-  if (program < 0 || program >= kProgramCount) return;
+void ClapPlugin::loadFactoryPreset(int32_t program) {
   core_->loadFactoryProgram(program);
   valuesChanged();
   if (hostPresetLoad_ && hostPresetLoad_->loaded)
-    hostPresetLoad_->loaded(host_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(program).c_str());
+    hostPresetLoad_->loaded(host_, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, loadKeyOfProgram(program));
+}
+
+// A pick in the editor's menu: the host did not ask for it, so the session
+// has changed.
+void ClapPlugin::selectProgram(int32_t program) {
+  if (program < 0 || program >= kProgramCount) return;
+  loadFactoryPreset(program);
   if (hostState_ && hostState_->mark_dirty) hostState_->mark_dirty(host_);
 }
 

@@ -62,6 +62,9 @@ class ClapPlugin final : private ParameterLink, private HostLink {
 
   // [main-thread] Values changed behind the host's back (state, preset).
   void valuesChanged();
+  // [main-thread] A factory program, 0 to 7, loaded as its preset: the host
+  // rescans the values and learns which preset it was.
+  void loadFactoryPreset(int32_t program);
   // [main-thread]
   StateRecord captureState();
   void restoreState(const StateRecord& record);

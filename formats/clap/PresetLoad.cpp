@@ -17,9 +17,7 @@ bool fromLocation(const clap_plugin_t* plugin, uint32_t kind, const char* locati
       host->on_error(self.host(), kind, location, key, 0, "no such preset inside the plug-in");
     return false;
   }
-  self.core().loadFactoryProgram(*program);
-  self.valuesChanged();
-  if (host && host->loaded) host->loaded(self.host(), kind, location, key);
+  self.loadFactoryPreset(*program);
   return true;
 }
 

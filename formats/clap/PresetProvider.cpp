@@ -85,4 +85,6 @@ std::optional<int> programOfLoadKey(const char* key) {
   return std::nullopt;
 }
 
+const char* loadKeyOfProgram(int program) { return kLoadKeys[program]; }
+
 }  // namespace torvix::clap
