@@ -37,6 +37,10 @@ void EditorHost::close() {
 }
 
 void EditorHost::idleOnce() {
+  // The room the host gave: its window takes the size the plug-in asked
+  // for (which the plug-in's own window takes by itself).
+  if (const auto granted = plugin_.takeGrantedSize(); granted && parent_)
+    parent_->resize(granted->first, granted->second);
   if (parent_) parent_->pumpEvents();
   plugin_.dispatch(vst2::effEditIdle);
 }

@@ -45,6 +45,8 @@ vst2::intptr Plugin::answer(vst2::int32 opcode, vst2::int32 index, vst2::intptr 
   {
     std::lock_guard<std::mutex> lock(callsMutex_);
     calls_.push_back({opcode, index, value, opt});
+    if (opcode == vst2::audioMasterSizeWindow && settings_.givesRoom)
+      grantedSize_.emplace(index, static_cast<int>(value));
   }
   switch (opcode) {
     case vst2::audioMasterVersion:
@@ -53,6 +55,8 @@ vst2::intptr Plugin::answer(vst2::int32 opcode, vst2::int32 index, vst2::intptr 
       return static_cast<vst2::intptr>(settings_.sampleRate);
     case vst2::audioMasterGetTime:
       return timeInfo();
+    case vst2::audioMasterSizeWindow:
+      return settings_.givesRoom ? 1 : 0;
     default:
       return 0;
   }
@@ -66,6 +70,11 @@ std::vector<HostCall> Plugin::calls() const {
 void Plugin::clearCalls() {
   std::lock_guard<std::mutex> lock(callsMutex_);
   calls_.clear();
+}
+
+std::optional<std::pair<int, int>> Plugin::takeGrantedSize() {
+  std::lock_guard<std::mutex> lock(callsMutex_);
+  return std::exchange(grantedSize_, std::nullopt);
 }
 
 vst2::intptr Plugin::dispatch(vst2::int32 opcode, vst2::int32 index, vst2::intptr value, void* ptr, float opt) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/SongTransport.h"
@@ -23,6 +24,9 @@ struct HostCall {
 struct HostSettings {
   vst2::intptr version = 2400;  // audioMasterVersion's answer; 0 plays a VST 1 host
   float sampleRate = 44100.0f;  // audioMasterGetSampleRate's answer
+  // audioMasterSizeWindow's answer: the host gives its window the size
+  // asked for (EditorHost resizes it), or keeps it.
+  bool givesRoom = false;
 };
 
 class Plugin {
@@ -71,6 +75,11 @@ class Plugin {
   std::vector<HostCall> calls() const;
   void clearCalls();
 
+  const HostSettings& settings() const { return settings_; }
+  // The size of the last audioMasterSizeWindow this host granted since the
+  // last call, for its window to take; none when it granted none.
+  std::optional<std::pair<int, int>> takeGrantedSize();
+
  private:
   static vst2::intptr VST_CALL audioMaster(vst2::AEffect* effect, vst2::int32 opcode, vst2::int32 index,
                                            vst2::intptr value, void* ptr, float opt);
@@ -87,6 +96,7 @@ class Plugin {
   vst2::VstTimeInfo time_{};
   mutable std::mutex callsMutex_;
   std::vector<HostCall> calls_;
+  std::optional<std::pair<int, int>> grantedSize_;
 };
 
 }  // namespace torvix::host

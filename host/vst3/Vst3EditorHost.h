@@ -1,7 +1,7 @@
 // Opens a VST 3 controller's editor the way an embedding host does:
-// createView("editor"), the content scale of a scaled screen, its size, a window of that size, the platform type
-// check, setFrame with the host's frame (which on Linux answers the host's
-// run loop), attached to the window; and on close setFrame(null), removed,
+// createView("editor"), the content scale of a scaled screen, its size, a
+// window of that size, the platform type check, setFrame with the host's
+// frame (which on Linux answers the host's run loop), attached to the window; and on close setFrame(null), removed,
 // release. While the host's events run it services the run loop's
 // descriptors and timers on this (the main) thread.
 #pragma once

@@ -29,6 +29,7 @@ class ClapHandlingDriver final : public HandlingDriver {
   }
   ~ClapHandlingDriver() override { editor_.reset(); }
 
+  void tellScale(double scale) override { editor_->setScale(scale); }
   bool open(std::string& error) override { return editor_->open(error); }
   host::ParentWindow* parent() override { return editor_->parent(); }
   void idleOnce() override { editor_->idleOnce(); }

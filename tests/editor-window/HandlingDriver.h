@@ -1,9 +1,9 @@
-// One format's host around the editor, as the handling table drives it: the
-// host's window and loop, its values, and what the plug-in told it of edits,
-// normalised to VST 2's terms (a begin, each value 0..1, an end, per
-// parameter) so that one table of cases holds for every format. What each
-// format tells beyond edits (a program, a size) the driver checks in its own
-// terms.
+// One format's host around the editor, as the handling and the scale tables
+// drive it: the host's window and loop, its values, and what the plug-in
+// told it of edits, normalised to VST 2's terms (a begin, each value 0..1,
+// an end, per parameter) so that one table of cases holds for every format.
+// What each format tells beyond edits (a program, a size) the driver checks
+// in its own terms.
 #pragma once
 
 #include <chrono>
@@ -63,6 +63,11 @@ class HandlingDriver {
  public:
   virtual ~HandlingDriver() = default;
 
+  // Before the next open: the scale of the host's screen, told the format's
+  // way (CLAP set_scale after create, VST 3 content scale before getSize);
+  // a VST 2 host has no way to tell it.
+  virtual void tellScale(double scale) = 0;
+
   // The editor opened in the host's window, the way the format's host does.
   virtual bool open(std::string& error) = 0;
   virtual host::ParentWindow* parent() = 0;
@@ -111,8 +116,9 @@ class HandlingDriver {
 // Each format's driver, with the format's module loaded at the first one
 // made and kept until unloaded. Null, with a reason in error, when the
 // module cannot be had.
-std::unique_ptr<HandlingDriver> makeVst2HandlingDriver(std::string& error);
-// The CLAP host refuses the sizes the plug-in asks for, or gives the room.
+// The VST 2 and CLAP hosts refuse the sizes the plug-in asks for, or give
+// the room; the VST 3 host always gives it.
+std::unique_ptr<HandlingDriver> makeVst2HandlingDriver(std::string& error, bool givesRoom = false);
 std::unique_ptr<HandlingDriver> makeClapHandlingDriver(std::string& error, bool givesRoom = false);
 std::unique_ptr<HandlingDriver> makeVst3HandlingDriver(std::string& error);
 void unloadVst2HandlingModule();

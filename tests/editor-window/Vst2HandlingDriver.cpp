@@ -1,7 +1,7 @@
 // The handling table's VST 2 host: edits as audioMasterBeginEdit,
 // audioMasterAutomate and audioMasterEndEdit, keys through effEditKeyDown,
 // a program as audioMasterUpdateDisplay, sizes as audioMasterSizeWindow,
-// which this host refuses.
+// which the host refuses or grants.
 #include <gtest/gtest.h>
 
 #include "host/vst2/EditorHost.h"
@@ -23,6 +23,7 @@ class Vst2HandlingDriver final : public HandlingDriver {
   }
   ~Vst2HandlingDriver() override { editor_.reset(); }
 
+  void tellScale(double) override {}
   bool open(std::string& error) override { return editor_->open(error); }
   host::ParentWindow* parent() override { return editor_->parent(); }
   void idleOnce() override { editor_->idleOnce(); }
@@ -66,7 +67,7 @@ class Vst2HandlingDriver final : public HandlingDriver {
     plugin_->clearCalls();
     return asked;
   }
-  bool givesRoom() const override { return false; }
+  bool givesRoom() const override { return plugin_->settings().givesRoom; }
   std::pair<int, int> reportedSize() override {
     const vst2::ERect r = editor_->rect();
     return {r.right - r.left, r.bottom - r.top};
@@ -80,10 +81,12 @@ class Vst2HandlingDriver final : public HandlingDriver {
 
 }  // namespace
 
-std::unique_ptr<HandlingDriver> makeVst2HandlingDriver(std::string& error) {
+std::unique_ptr<HandlingDriver> makeVst2HandlingDriver(std::string& error, bool givesRoom) {
   if (!loadedModule) loadedModule = host::Module::load(pluginPath(), error);
   if (!loadedModule) return nullptr;
-  auto plugin = host::Plugin::create(*loadedModule);
+  host::HostSettings settings;
+  settings.givesRoom = givesRoom;
+  auto plugin = host::Plugin::create(*loadedModule, settings);
   if (!plugin) {
     error = "the VST 2 plug-in made no instance";
     return nullptr;

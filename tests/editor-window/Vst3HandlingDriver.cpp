@@ -39,6 +39,7 @@ class Vst3HandlingDriver final : public HandlingDriver {
   }
   ~Vst3HandlingDriver() override { editor_.reset(); }
 
+  void tellScale(double scale) override { editor_->setContentScale(static_cast<float>(scale)); }
   bool open(std::string& error) override {
     if (programParameter_.stepCount <= 0) {
       error = "no program-change parameter";

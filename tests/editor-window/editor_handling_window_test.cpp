@@ -32,12 +32,13 @@ struct FormatCase {
   void (*unload)();
 };
 
+std::unique_ptr<HandlingDriver> makeVst2Driver(std::string& error) { return makeVst2HandlingDriver(error); }
 std::unique_ptr<HandlingDriver> makeClapDriver(std::string& error) { return makeClapHandlingDriver(error); }
 std::unique_ptr<HandlingDriver> makeClapDriverGivingRoom(std::string& error) {
   return makeClapHandlingDriver(error, true);
 }
 
-const FormatCase kFormats[] = {{"Vst2", &makeVst2HandlingDriver, &unloadVst2HandlingModule},
+const FormatCase kFormats[] = {{"Vst2", &makeVst2Driver, &unloadVst2HandlingModule},
                                {"Clap", &makeClapDriver, &unloadClapHandlingModule},
                                {"Vst3", &makeVst3HandlingDriver, &unloadVst3HandlingModule}};
 // The hosts of each format a size asks: VST 2's and CLAP's that refuse,

@@ -18,211 +18,35 @@
 #include <thread>
 #include <vector>
 
-#include "formats/clap/abi/ext/Gui.h"
-#include "host/clap/ClapEditorHost.h"
-#include "host/clap/ClapModule.h"
-#include "host/vst2/EditorHost.h"
-#include "host/vst2/Module.h"
-#include "host/vst3/Vst3EditorHost.h"
-#include "host/vst3/Vst3Module.h"
 #include "model/EditorLayout.h"
+#include "model/Parameters.h"
 #include "tests/editor-window/EditorFixture.h"
-#include "tests/vst3/Vst3Fixture.h"
+#include "tests/editor-window/HandlingDriver.h"
+#include "tests/support/MenuLines.h"
+#include "tests/support/ScopedConfigHome.h"
 
 namespace torvix::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What a host hears of an edit, whatever its format calls it.
-struct Told {
-  enum Kind { Begin, Value, End } kind;
-  int index;
-  float value = 0.0f;  // a Value's
-  bool operator==(const Told&) const = default;
-};
-
-void PrintTo(const Told& t, std::ostream* out) {
-  static const char* const kinds[] = {"begin", "value", "end"};
-  *out << kinds[t.kind] << "(" << t.index;
-  if (t.kind == Told::Value) *out << ", " << t.value;
-  *out << ")";
-}
-
-std::vector<Told> gesture(int index, const std::vector<float>& values) {
-  std::vector<Told> told{{Told::Begin, index}};
-  for (const float v : values) told.push_back({Told::Value, index, v});
-  told.push_back({Told::End, index});
+std::vector<Told> gesture(int param, const std::vector<float>& values) {
+  std::vector<Told> told{{Told::Begin, param}};
+  for (const float v : values) told.push_back({Told::Value, param, v});
+  told.push_back({Told::End, param});
   return told;
 }
 
-// A window system may report the pointer where it already was once more,
-// which sets the same value again and changes nothing: such repeats go.
-void addTold(std::vector<Told>& told, const Told& next) {
-  if (next.kind == Told::Value && !told.empty() && told.back() == next) return;
-  told.push_back(next);
-}
-
-// One format's host around the editor: the project's own host of that
-// format, opening the editor as an embedding host does.
-class FormatHost {
- public:
-  virtual ~FormatHost() = default;
-  // The scale of the host's screen, told before the next open (CLAP and
-  // VST 3; a VST 2 host has no way to tell it).
-  virtual void tellScale(double scale) = 0;
-  virtual bool open(std::string& error) = 0;
-  // effEditGetRect, gui get_size, IPlugView getSize.
-  virtual void reportedSize(int& width, int& height) = 0;
-  virtual host::ParentWindow& window() = 0;
-  virtual void idleOnce() = 0;
-  virtual void hostSets(int index, float value) = 0;
-  virtual float value(int index) = 0;
-  // What the host was told of edits since the last call, in order.
-  virtual std::vector<Told> told() = 0;
-  virtual std::chrono::milliseconds loopInterval() const = 0;
-
-  void run(std::chrono::milliseconds duration) {
-    const auto end = Clock::now() + duration;
-    do {
-      idleOnce();
-      std::this_thread::sleep_for(loopInterval());
-    } while (Clock::now() < end);
-  }
+// A format's driver and its module.
+struct Format {
+  std::unique_ptr<HandlingDriver> (*make)(std::string& error);
+  void (*unload)();
 };
-
-class Vst2Host final : public FormatHost {
- public:
-  explicit Vst2Host(const host::Module& module) : plugin_(host::Plugin::create(module)) {
-    plugin_->open();
-    editor_ = std::make_unique<host::EditorHost>(*plugin_);
-  }
-  ~Vst2Host() override { editor_.reset(); }
-  void tellScale(double) override {}
-  bool open(std::string& error) override { return editor_->open(error); }
-  void reportedSize(int& width, int& height) override {
-    const vst2::ERect r = editor_->rect();
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-  }
-  host::ParentWindow& window() override { return *editor_->parent(); }
-  void idleOnce() override { editor_->idleOnce(); }
-  void hostSets(int index, float value) override { plugin_->setParameter(index, value); }
-  float value(int index) override { return plugin_->getParameter(index); }
-  std::vector<Told> told() override {
-    std::vector<Told> told;
-    for (const host::HostCall& c : plugin_->calls()) {
-      if (c.opcode == vst2::audioMasterBeginEdit) addTold(told, {Told::Begin, c.index});
-      if (c.opcode == vst2::audioMasterAutomate) addTold(told, {Told::Value, c.index, c.opt});
-      if (c.opcode == vst2::audioMasterEndEdit) addTold(told, {Told::End, c.index});
-    }
-    plugin_->clearCalls();
-    return told;
-  }
-  std::chrono::milliseconds loopInterval() const override { return host::EditorHost::kIdleInterval; }
-
- private:
-  std::unique_ptr<host::Plugin> plugin_;
-  std::unique_ptr<host::EditorHost> editor_;
-};
-
-class ClapHost final : public FormatHost {
- public:
-  explicit ClapHost(const host::ClapModule& module) : clap_(host::ClapInstance::create(module)) {
-    EXPECT_TRUE(clap_->init());
-    editor_ = std::make_unique<host::ClapEditorHost>(*clap_);
-  }
-  ~ClapHost() override { editor_.reset(); }
-  void tellScale(double scale) override { editor_->setScale(scale); }
-  bool open(std::string& error) override { return editor_->open(error); }
-  void reportedSize(int& width, int& height) override {
-    uint32_t w = 0, h = 0;
-    EXPECT_TRUE(clap_->extension<clap_plugin_gui_t>(CLAP_EXT_GUI)->get_size(clap_->plugin(), &w, &h));
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-  }
-  host::ParentWindow& window() override { return *editor_->parent(); }
-  // A host that is not processing flushes when the plug-in asks: each step
-  // of a drag reaches it before the next, rather than only the drag's last
-  // value at the host's next flush.
-  void idleOnce() override {
-    editor_->idleOnce();
-    if (clap_->requests().flush != flushesAsked_) {
-      flushesAsked_ = clap_->requests().flush;
-      flush(host::InputEvents{});
-    }
-  }
-  void hostSets(int index, float value) override {
-    host::InputEvents in;
-    in.addParamValue(0, static_cast<clap_id>(index), value);
-    flush(in);
-  }
-  float value(int index) override { return static_cast<float>(*clap_->paramValue(static_cast<clap_id>(index))); }
-  std::vector<Told> told() override {
-    flush(host::InputEvents{});
-    return std::move(pending_);
-  }
-  std::chrono::milliseconds loopInterval() const override { return host::ClapEditorHost::kLoopInterval; }
-
- private:
-  // The editor's edits wait for the host's next flush, whatever it flushes for.
-  void flush(const host::InputEvents& in) {
-    host::OutputEvents out;
-    clap_->flush(in, out);
-    for (const host::OutputEvent& e : out.events()) {
-      const int index = static_cast<int>(e.param);
-      if (e.type == CLAP_EVENT_PARAM_GESTURE_BEGIN) addTold(pending_, {Told::Begin, index});
-      if (e.type == CLAP_EVENT_PARAM_VALUE) addTold(pending_, {Told::Value, index, static_cast<float>(e.value)});
-      if (e.type == CLAP_EVENT_PARAM_GESTURE_END) addTold(pending_, {Told::End, index});
-    }
-  }
-
-  std::unique_ptr<host::ClapInstance> clap_;
-  std::unique_ptr<host::ClapEditorHost> editor_;
-  std::vector<Told> pending_;
-  int flushesAsked_ = 0;
-};
-
-class Vst3Host final : public FormatHost {
- public:
-  explicit Vst3Host(const host::Vst3Module& module) {
-    std::string error;
-    vst3_ = host::Vst3Instance::create(module, error);
-    EXPECT_TRUE(vst3_) << error;
-    editor_ = std::make_unique<host::Vst3EditorHost>(*vst3_);
-  }
-  ~Vst3Host() override { editor_.reset(); }
-  void tellScale(double scale) override { editor_->setContentScale(static_cast<float>(scale)); }
-  bool open(std::string& error) override { return editor_->open(error); }
-  void reportedSize(int& width, int& height) override {
-    vst3::ViewRect r{};
-    EXPECT_EQ(editor_->view()->getSize(&r), vst3::kResultTrue);
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-  }
-  host::ParentWindow& window() override { return *editor_->parent(); }
-  void idleOnce() override { editor_->idleOnce(); }
-  void hostSets(int index, float value) override { vst3_->setValue(static_cast<vst3::ParamID>(index), value); }
-  float value(int index) override { return static_cast<float>(vst3_->value(static_cast<vst3::ParamID>(index))); }
-  std::vector<Told> told() override {
-    std::vector<Told> told;
-    for (const host::HandlerCall& c : vst3_->handler().calls()) {
-      const int index = static_cast<int>(c.id);
-      if (c.kind == host::HandlerCall::Begin) addTold(told, {Told::Begin, index});
-      if (c.kind == host::HandlerCall::Perform) addTold(told, {Told::Value, index, static_cast<float>(c.value)});
-      if (c.kind == host::HandlerCall::End) addTold(told, {Told::End, index});
-    }
-    vst3_->handler().clear();
-    return told;
-  }
-  std::chrono::milliseconds loopInterval() const override { return host::Vst3EditorHost::kLoopInterval; }
-
- private:
-  std::unique_ptr<host::Vst3Instance> vst3_;
-  std::unique_ptr<host::Vst3EditorHost> editor_;
-};
-
-enum class Format { Vst2, Clap, Vst3 };
+// Hosts that give the room the editor asks for, as most hosts do: the
+// menu's pick needs it.
+const Format kVst2{[](std::string& error) { return makeVst2HandlingDriver(error, true); }, &unloadVst2HandlingModule};
+const Format kClap{[](std::string& error) { return makeClapHandlingDriver(error, true); }, &unloadClapHandlingModule};
+const Format kVst3{&makeVst3HandlingDriver, &unloadVst3HandlingModule};
 
 // How the editor comes to its size.
 enum class Way {
@@ -230,11 +54,12 @@ enum class Way {
   UserChoice,   // the size the user picked in an earlier session, in the settings file
   SystemScale,  // GDK_SCALE, which a VST 2 editor on Linux follows
   HostScale,    // CLAP set_scale after create, VST 3 content scale before getSize
+  MenuPick,     // picked in the editor's menu while open at 100 %, the host's window resized
 };
 
 struct ScaleCase {
   const char* name;
-  Format format;
+  const Format* format;
   Way way;
   int percent;
 };
@@ -243,60 +68,36 @@ void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<ScaleCase>& scaleCases() {
   static const std::vector<ScaleCase> cases = {
-    {"Vst2At100", Format::Vst2, Way::Nothing, 100},
-    {"Vst2At200ChosenInAnEarlierSession", Format::Vst2, Way::UserChoice, 200},
+    {"Vst2At100", &kVst2, Way::Nothing, 100},
+    {"Vst2At200ChosenInAnEarlierSession", &kVst2, Way::UserChoice, 200},
 #if !defined(_WIN32)
-    {"Vst2At200ByGdkScale", Format::Vst2, Way::SystemScale, 200},
+    {"Vst2At200ByGdkScale", &kVst2, Way::SystemScale, 200},
 #endif
-    {"ClapAt100BySetScale", Format::Clap, Way::HostScale, 100},
-    {"ClapAt200BySetScale", Format::Clap, Way::HostScale, 200},
-    {"Vst3At100ByContentScale", Format::Vst3, Way::HostScale, 100},
-    {"Vst3At200ByContentScale", Format::Vst3, Way::HostScale, 200},
+    {"ClapAt100BySetScale", &kClap, Way::HostScale, 100},
+    {"ClapAt200BySetScale", &kClap, Way::HostScale, 200},
+    {"Vst3At100ByContentScale", &kVst3, Way::HostScale, 100},
+    {"Vst3At200ByContentScale", &kVst3, Way::HostScale, 200},
+    {"Vst2At200PickedInTheMenu", &kVst2, Way::MenuPick, 200},
+    {"ClapAt200PickedInTheMenu", &kClap, Way::MenuPick, 200},
+    {"Vst3At200PickedInTheMenu", &kVst3, Way::MenuPick, 200},
   };
   return cases;
 }
 
-void setVariable(const char* name, const std::filesystem::path& value) {
-#if defined(_WIN32)
-  // The process's environment, which the plug-in reads, through the runtime.
-  _wputenv_s(std::filesystem::path(name).c_str(), value.c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
-}
-
 class ScaleWindowTest : public ::testing::TestWithParam<ScaleCase> {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    vst2Module = host::Module::load(pluginPath(), error);
-    ASSERT_TRUE(vst2Module) << error;
-    clapModule = host::ClapModule::load(clapPath(), error);
-    ASSERT_TRUE(clapModule) << error;
-    vst3Module = host::Vst3Module::load(vst3Path(), error);
-    ASSERT_TRUE(vst3Module) << error;
-  }
   static void TearDownTestSuite() {
-    vst3Module.reset();
-    clapModule.reset();
-    vst2Module.reset();
+    for (const Format* format : {&kVst2, &kClap, &kVst3}) format->unload();
   }
 
   void SetUp() override {
-    ASSERT_TRUE(vst2Module && clapModule && vst3Module);
     const ScaleCase& c = GetParam();
-    // A configuration folder of the test's own, empty unless the case
-    // remembers a choice in it.
-    configFolder_ = std::filesystem::temp_directory_path() /
-                    ("torvix-scale-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(configFolder_);
+    // The test's configuration folder is empty unless the case remembers a
+    // choice in it.
 #if defined(_WIN32)
-    setVariable("APPDATA", configFolder_);
-    const std::filesystem::path settings = configFolder_ / "Torvix" / "editor.conf";
+    const std::filesystem::path settings = configHome_.folder() / "Torvix" / "editor.conf";
 #else
-    setVariable("XDG_CONFIG_HOME", configFolder_);
-    const std::filesystem::path settings = configFolder_ / "torvix" / "editor.conf";
+    const std::filesystem::path settings = configHome_.folder() / "torvix" / "editor.conf";
     if (c.way == Way::SystemScale) {
       setenv("GDK_SCALE", std::to_string(c.percent / 100).c_str(), 1);
     } else {
@@ -308,32 +109,44 @@ class ScaleWindowTest : public ::testing::TestWithParam<ScaleCase> {
       std::ofstream(settings) << "size=" << c.percent << "\n";
     }
 
-    switch (c.format) {
-      case Format::Vst2:
-        host_ = std::make_unique<Vst2Host>(*vst2Module);
-        break;
-      case Format::Clap:
-        host_ = std::make_unique<ClapHost>(*clapModule);
-        break;
-      case Format::Vst3:
-        host_ = std::make_unique<Vst3Host>(*vst3Module);
-        break;
-    }
-    if (c.way == Way::HostScale) host_->tellScale(c.percent / 100.0);
     std::string error;
-    ASSERT_TRUE(host_->open(error)) << error;
+    driver_ = c.format->make(error);
+    ASSERT_TRUE(driver_) << error;
+    if (c.way == Way::HostScale) driver_->tellScale(c.percent / 100.0);
+    ASSERT_TRUE(driver_->open(error)) << error;
+    if (c.way == Way::MenuPick) pickSizeInTheMenu(c.percent);
+  }
+
+  // A right-click where nothing else lies opens the menu, a click picks
+  // the size; the editor takes it once the host has resized its window.
+  void pickSizeInTheMenu(int wanted) {
+    percent_ = 100;
+    ASSERT_TRUE(knobsShow(values())) << "at 100 % first";
+    constexpr int kMenuX = 5, kMenuY = 100;
+    window().press(kMenuX, kMenuY, host::Button::Right, false);
+    window().release(kMenuX, kMenuY, host::Button::Right);
+    driver_->run(std::chrono::milliseconds(30));
+    int item = kMenuFirstSize;
+    while (layout::kSizes[item - kMenuFirstSize] != wanted) ++item;
+    const int y = menuLineY(kMenuY, item);
+    window().press(kMenuX + 40, y, host::Button::Left, false);
+    window().release(kMenuX + 40, y, host::Button::Left);
+    driver_->run(std::chrono::milliseconds(30));
+    percent_ = wanted;
+    ASSERT_TRUE(knobsShow(values())) << "the picked size never showed";
+    driver_->forget();
   }
 
   void TearDown() override {
-    host_.reset();
+    driver_.reset();
 #if !defined(_WIN32)
     unsetenv("GDK_SCALE");
 #endif
-    std::error_code ignored;
-    std::filesystem::remove_all(configFolder_, ignored);
   }
 
-  int percent() const { return GetParam().percent; }
+  host::ParentWindow& window() { return *driver_->parent(); }
+  // The size the editor is at, or is being brought to.
+  int percent() const { return percent_; }
   // A coordinate or a length of the 100 % window at the editor's size.
   int at(int coordinate) const { return layout::scaled(coordinate, percent()); }
 
@@ -374,50 +187,65 @@ class ScaleWindowTest : public ::testing::TestWithParam<ScaleCase> {
   bool knobsShow(const std::vector<float>& values) {
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (Clock::now() < end) {
-      host_->idleOnce();
-      const host::Screenshot shot = host_->window().capture();
+      driver_->idleOnce();
+      const host::Screenshot shot = window().capture();
       bool all = true;
       for (int i = 0; i < kNamedParams && all; ++i) all = knobLeftShown(shot, i) == knobLeftFor(values[i]);
       if (all) return true;
-      std::this_thread::sleep_for(host_->loopInterval());
+      std::this_thread::sleep_for(driver_->interval());
     }
     return false;
   }
 
   std::vector<float> values() {
     std::vector<float> v;
-    for (int i = 0; i < kNamedParams; ++i) v.push_back(host_->value(i));
+    for (int i = 0; i < kNamedParams; ++i) v.push_back(driver_->value(i));
     return v;
   }
 
-  // Each step as a user makes it, and the host's loop runs before the next.
+  // Each step as a user makes it; the host's loop runs before the next,
+  // and the host takes what it was told of it (a CLAP host flushes when
+  // asked, so each value of a drag reaches it, not only the last).
   void press(int index, int x, bool shift = false) {
-    host_->window().press(pointerX(index, x), pointerY(index), host::Button::Left, shift);
-    host_->run(std::chrono::milliseconds(30));
+    window().press(pointerX(index, x), pointerY(index), host::Button::Left, shift);
+    afterStep();
   }
   void move(int index, int x) {
-    host_->window().move(pointerX(index, x), pointerY(index));
-    host_->run(std::chrono::milliseconds(30));
+    window().move(pointerX(index, x), pointerY(index));
+    afterStep();
   }
   void release(int index, int x) {
-    host_->window().release(pointerX(index, x), pointerY(index), host::Button::Left);
-    host_->run(std::chrono::milliseconds(30));
+    window().release(pointerX(index, x), pointerY(index), host::Button::Left);
+    afterStep();
+  }
+  void afterStep() {
+    driver_->run(std::chrono::milliseconds(30));
+    for (const Told& next : driver_->told()) {
+      // A window system may report the pointer where it already was once
+      // more, which sets the same value again and changes nothing.
+      if (next.kind == Told::Value && !told_.empty() && told_.back() == next) continue;
+      told_.push_back(next);
+    }
+  }
+  // What the host was told since the last look, in order.
+  std::vector<Told> told() {
+    std::vector<Told> out;
+    out.swap(told_);
+    return out;
   }
 
-  static inline std::unique_ptr<host::Module> vst2Module;
-  static inline std::unique_ptr<host::ClapModule> clapModule;
-  static inline std::unique_ptr<host::Vst3Module> vst3Module;
-  std::filesystem::path configFolder_;
-  std::unique_ptr<FormatHost> host_;
+  ScopedConfigHome configHome_;
+  std::unique_ptr<HandlingDriver> driver_;
+  std::vector<Told> told_;
+  int percent_ = GetParam().percent;
 };
 
 TEST_P(ScaleWindowTest, ReportsItsSizeAndFillsTheHostsWindow) {
-  int width = 0, height = 0;
-  host_->reportedSize(width, height);
+  const auto [width, height] = driver_->reportedSize();
   EXPECT_EQ(width, at(layout::kClientWidth));
   EXPECT_EQ(height, at(layout::kClientHeight));
   ASSERT_TRUE(knobsShow(values()));
-  const host::Screenshot shot = host_->window().capture();
+  const host::Screenshot shot = window().capture();
   EXPECT_EQ(shot.width, width);
   EXPECT_EQ(shot.height, height);
   // The editor's own window covers the host's to its last pixel: at any
@@ -430,14 +258,14 @@ TEST_P(ScaleWindowTest, ReportsItsSizeAndFillsTheHostsWindow) {
 // host hears of that parameter alone.
 TEST_P(ScaleWindowTest, APressOnEachSliderLandsOnThatSliderAlone) {
   std::vector<float> expected(kNamedParams, 0.875f);
-  for (int i = 0; i < kNamedParams; ++i) host_->hostSets(i, expected[i]);
+  for (int i = 0; i < kNamedParams; ++i) driver_->hostSets(i, expected[i]);
   ASSERT_TRUE(knobsShow(expected));
-  host_->told();
+  driver_->forget();
   for (int i = 0; i < kNamedParams; ++i) {
     SCOPED_TRACE("slider " + std::to_string(i));
     press(i, 50);
     release(i, 50);
-    EXPECT_EQ(host_->told(), gesture(i, {0.5f}));
+    EXPECT_EQ(told(), gesture(i, {0.5f}));
     expected[i] = 0.5f;
     EXPECT_EQ(values(), expected);
   }
@@ -469,14 +297,14 @@ const Drag kDrags[] = {
 TEST_P(ScaleWindowTest, DragsMoveTheValueByTheSameAmountPerDistance) {
   for (const Drag& d : kDrags) {
     SCOPED_TRACE(d.name);
-    host_->hostSets(d.index, d.start);
+    driver_->hostSets(d.index, d.start);
     std::vector<float> expected = values();
     ASSERT_TRUE(knobsShow(expected));
-    host_->told();
+    driver_->forget();
     press(d.index, d.moves.front(), d.fine);
     for (size_t m = 1; m < d.moves.size(); ++m) move(d.index, d.moves[m]);
     release(d.index, d.moves.back());
-    EXPECT_EQ(host_->told(), gesture(d.index, d.told));
+    EXPECT_EQ(told(), gesture(d.index, d.told));
     expected[static_cast<size_t>(d.index)] = d.told.back();
     EXPECT_EQ(values(), expected);
     EXPECT_TRUE(knobsShow(expected)) << "the knob where the value says";
@@ -489,7 +317,7 @@ TEST_P(ScaleWindowTest, EveryKnobIsDrawnWhereItsValueSays) {
   std::vector<float> expected;
   for (int i = 0; i < kNamedParams; ++i) {
     expected.push_back(static_cast<float>(i) / (kNamedParams - 1));
-    host_->hostSets(i, expected.back());
+    driver_->hostSets(i, expected.back());
   }
   EXPECT_EQ(values(), expected);
   EXPECT_TRUE(knobsShow(expected));
