@@ -114,7 +114,7 @@ Law<A> lawOf(const Engine& e, float threshold) {
 template <class A, class D = typename Simd<A>::Doubles>
 D allPass(D c, D x, D xd, D yd) {
   const D y = Simd<A>::single(c * x + xd - c * yd);
-  return xsimd::select(xsimd::abs(y) <= D(FLT_MAX), y, D(0.0));
+  return Simd<A>::zeroUnless(xsimd::abs(y) <= D(FLT_MAX), y);
 }
 
 // Peak envelope of v = |y|: falls by 0.998, rises by 0.9 per frame. The
