@@ -15,6 +15,7 @@
 
 #include "host/clap/ClapEditorHost.h"
 #include "tests/clap/ClapFixture.h"
+#include "tests/support/WetSliderDrag.h"
 
 namespace torvix::test {
 namespace {
@@ -72,16 +73,7 @@ TEST_F(ClapTest, AudioAndMainThreadsTogether) {
   const bool windowed = editor.open(error);
   std::mt19937 random(19);
   for (int round = 0; round < kMainRounds; ++round) {
-    if (windowed) {
-      // A drag on the Wet slider's row.
-      host::ParentWindow& window = *editor.parent();
-      window.press(20 + 30, 276, host::Button::Left, false);
-      editor.idleOnce();
-      window.move(20 + 60, 276);
-      editor.idleOnce();
-      window.release(20 + 60, 276, host::Button::Left);
-      editor.run(std::chrono::milliseconds(20));
-    }
+    if (windowed) dragWetSlider(editor);
     for (clap_id id = 0; id < 22; ++id) {
       const double v = clap->paramValue(id).value_or(-1.0);
       if (!(v >= 0.0 && v <= 1.0)) ADD_FAILURE() << "parameter " << id << " at " << v;

@@ -19,6 +19,7 @@
 
 #include "host/vst3/Vst3EditorHost.h"
 #include "tests/editor-window/EditorFixture.h"
+#include "tests/support/WetSliderDrag.h"
 #include "tests/vst3/Vst3Fixture.h"
 
 namespace torvix::test {
@@ -101,16 +102,7 @@ TEST_F(Vst3Test, AudioAndMainThreadsTogether) {
   std::mt19937 random(19);
   size_t told = 0;
   for (int round = 0; round < kMainRounds; ++round) {
-    if (windowed) {
-      // A drag on the Wet slider's row.
-      host::ParentWindow& window = *editor.parent();
-      window.press(20 + 30, 276, host::Button::Left, false);
-      editor.idleOnce();
-      window.move(20 + 60, 276);
-      editor.idleOnce();
-      window.release(20 + 60, 276, host::Button::Left);
-      editor.run(std::chrono::milliseconds(20));
-    }
+    if (windowed) dragWetSlider(editor);
     const auto calls = vst3->handler().calls();
     for (; told < calls.size(); ++told)
       if (calls[told].kind == host::HandlerCall::Perform)

@@ -10,6 +10,7 @@
 #include "formats/lv2/Bundle.h"
 #include "formats/lv2/PortValue.h"
 #include "model/Parameters.h"
+#include "tests/lv2/ArdourTools.h"
 #include "tests/lv2/BundlePath.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
@@ -21,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kArdourLimit = 120s;
 constexpr size_t kSessionFrames = 2 * 44100;  // the range the session script adds
 
 class ArdourTest : public ScratchTest {
@@ -47,34 +47,13 @@ class ArdourTest : public ScratchTest {
   std::string makeSession(const std::string& name, const std::string& preset = "",
                           const std::vector<std::string>& controls = {},
                           const std::string& plugin = std::string("LV2:") + lv2::kPluginUri) {
-    std::vector<std::string> command{"ardour7-lua", script("session.lua"), path(name), name, plugin};
-    if (!preset.empty()) command.push_back(preset);
-    command.insert(command.end(), controls.begin(), controls.end());
-    const ProcessResult result = runProcess(command, kArdourLimit);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out.find("Error"), std::string::npos) << result.out;
-    return result.out;
+    std::vector<std::string> arguments{script("session.lua"), path(name), name, plugin};
+    if (!preset.empty()) arguments.push_back(preset);
+    arguments.insert(arguments.end(), controls.begin(), controls.end());
+    return runArdourLua(arguments);
   }
 
-  // The export tool renders the session range. Ardour's Lua has no call
-  // that makes one, so the script's range is turned into it in the session
-  // file.
-  Sound exportSession(const std::string& name) {
-    const std::string file = path(name) + "/" + name + ".ardour";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    std::string session = text.str();
-    const std::string range = "flags=\"IsRangeMarker\"";
-    const size_t at = session.find(range);
-    if (at == std::string::npos) throw std::runtime_error("the session has no range: " + file);
-    session.replace(at, range.size(), "flags=\"IsSessionRange\"");
-    std::ofstream(file, std::ios::trunc) << session;
-    const ProcessResult result =
-        runProcess({"ardour7-export", "-b", "float", "-o", path(name + ".wav"), path(name), name}, kArdourLimit);
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    return readSound(path(name + ".wav"));
-  }
+  Sound exportSession(const std::string& name) { return exportArdourSession(path(name), name, path(name + ".wav")); }
 
   // Two takes of the session's two seconds, exported one after the other
   // by one Ardour process.

@@ -16,6 +16,7 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/lv2/ArdourTools.h"
 #include "tests/lv2/Process.h"
 #include "tests/lv2/Vst2Reference.h"
 #include "tests/tools/Scratch.h"
@@ -27,7 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kArdourLimit = 120s;
 constexpr size_t kSessionFrames = 2 * 44100;  // the range the session script adds
 // Ardour's own tools; the scanner finds Ardour's libraries through the
 // library path Ardour gives it.
@@ -62,33 +62,13 @@ class ArdourVst3Test : public ScratchTest {
   // that program; what the script printed.
   std::string makeSession(const std::string& name, const std::string& program = "",
                           const std::vector<std::string>& listed = {}) {
-    std::vector<std::string> command{"ardour7-lua", TORVIX_ARDOUR_VST3_SCRIPT, path(name), name};
-    if (!program.empty()) command.push_back(program);
-    command.insert(command.end(), listed.begin(), listed.end());
-    const ProcessResult result = runProcess(command, kArdourLimit);
-    EXPECT_FALSE(result.timedOut);
-    EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out.find("Error"), std::string::npos) << result.out;
-    return result.out;
+    std::vector<std::string> arguments{TORVIX_ARDOUR_VST3_SCRIPT, path(name), name};
+    if (!program.empty()) arguments.push_back(program);
+    arguments.insert(arguments.end(), listed.begin(), listed.end());
+    return runArdourLua(arguments);
   }
 
-  // As the LV2 test: the script's range becomes the session range, which
-  // Ardour's Lua cannot make, and the export tool renders it.
-  Sound exportSession(const std::string& name) {
-    const std::string file = path(name) + "/" + name + ".ardour";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    std::string session = text.str();
-    const std::string range = "flags=\"IsRangeMarker\"";
-    const size_t at = session.find(range);
-    if (at == std::string::npos) throw std::runtime_error("the session has no range: " + file);
-    session.replace(at, range.size(), "flags=\"IsSessionRange\"");
-    std::ofstream(file, std::ios::trunc) << session;
-    const ProcessResult result =
-        runProcess({"ardour7-export", "-b", "float", "-o", path(name + ".wav"), path(name), name}, kArdourLimit);
-    EXPECT_EQ(result.status, 0) << result.out << result.err;
-    return readSound(path(name + ".wav"));
-  }
+  Sound exportSession(const std::string& name) { return exportArdourSession(path(name), name, path(name + ".wav")); }
 
   // The plug-in's controls as the saved session holds them, by name.
   std::map<std::string, double> pluginControls(const std::string& name) const {
